@@ -1,0 +1,110 @@
+#include "ini_file_win.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "winlib/handles.h"
+#include "winlib/wide.h"
+
+namespace tamber {
+
+using win::ToWide;
+
+namespace {
+
+constexpr unsigned char kBom[2] = {0xFF, 0xFE};
+
+bool WriteAll(HANDLE file, const void* data, DWORD size) {
+    DWORD written = 0;
+    return ::WriteFile(file, data, size, &written, nullptr) && written == size;
+}
+
+std::vector<char> ReadAll(HANDLE file) {
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file, &size) || size.QuadPart > 64 * 1024 * 1024) return {};
+    std::vector<char> bytes(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() && !::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+        return {};
+    bytes.resize(read);
+    return bytes;
+}
+
+// Rewrite an ANSI file as UTF-16 beside it, then swap it in, so that a
+// failure part-way leaves the original untouched.
+bool ConvertAnsiFile(const std::wstring& path, const std::vector<char>& ansi) {
+    std::wstring text;
+    if (!ansi.empty()) {
+        const int n = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
+        if (n <= 0) return false;
+        text.resize(static_cast<std::size_t>(n));
+        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), text.data(), n);
+    }
+    const std::wstring temp = path + L".new";
+    {
+        win::CFile out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out) return false;
+        const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        if (!WriteAll(out.Get(), kBom, sizeof kBom) || !WriteAll(out.Get(), text.data(), bytes)) {
+            out.Close();
+            ::DeleteFileW(temp.c_str());
+            return false;
+        }
+    }
+    if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    ::DeleteFileW(temp.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool EnsureUnicodeFile(const std::wstring& path) {
+    std::vector<char> content;
+    {
+        win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) return false;
+        content = ReadAll(file.Get());
+        if (content.empty()) return WriteAll(file.Get(), kBom, sizeof kBom);
+        if (content.size() >= 2 && static_cast<unsigned char>(content[0]) == kBom[0] &&
+            static_cast<unsigned char>(content[1]) == kBom[1])
+            return true;
+    }
+    return ConvertAnsiFile(path, content);
+}
+
+CIniSection::CIniSection(std::wstring path, std::u16string_view section)
+    : path_(std::move(path)), section_(ToWide(section)) {}
+
+std::u16string CIniSection::ReadString(std::u16string_view key) {
+    std::vector<wchar_t> buffer(kReadBufferChars);
+    const DWORD n = ::GetPrivateProfileStringW(section_.c_str(), ToWide(key).c_str(), L"", buffer.data(),
+                                               static_cast<DWORD>(buffer.size()), path_.c_str());
+    return {reinterpret_cast<const char16_t*>(buffer.data()), n};
+}
+
+bool CIniSection::ReadStruct(std::u16string_view key, void* data, std::size_t size) {
+    return ::GetPrivateProfileStructW(section_.c_str(), ToWide(key).c_str(), data,
+                                      static_cast<UINT>(size), path_.c_str()) != FALSE;
+}
+
+void CIniSection::PrepareForWriting() {
+    if (!prepared_) EnsureUnicodeFile(path_);
+    prepared_ = true;
+}
+
+void CIniSection::WriteString(std::u16string_view key, std::u16string_view value) {
+    PrepareForWriting();
+    ::WritePrivateProfileStringW(section_.c_str(), ToWide(key).c_str(), ToWide(value).c_str(), path_.c_str());
+}
+
+void CIniSection::WriteStruct(std::u16string_view key, const void* data, std::size_t size) {
+    PrepareForWriting();
+    ::WritePrivateProfileStructW(section_.c_str(), ToWide(key).c_str(), const_cast<void*>(data),
+                                 static_cast<UINT>(size), path_.c_str());
+}
+
+}  // namespace tamber

@@ -1,0 +1,51 @@
+// The profile store: config.ini and one profile file per profile, in the
+// program folder, reached through the platform's private-profile functions.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "settings_block.h"
+
+namespace tamber {
+
+inline constexpr wchar_t kIndexFileName[] = L"config.ini";
+inline constexpr wchar_t kProfileFolderName[] = L"config";
+
+class CProfileStore {
+public:
+    // `folder` ends with a backslash. Pointer settings go to `registryRoot`'s
+    // "Control Panel" keys.
+    explicit CProfileStore(std::wstring folder, HKEY registryRoot = HKEY_CURRENT_USER);
+    static CProfileStore ForThisProgram();
+
+    const std::wstring& Folder() const { return folder_; }
+    std::wstring IndexPath() const;
+    std::wstring ProfilePath(int index) const;  // config\Default<index>.gmp
+
+    // CurrentProfile, MouseType and MouseColor from config.ini (-1 when
+    // missing; a CurrentProfile outside 0..4 also loads as -1), each profile
+    // from its file or, when the file cannot be opened, its factory
+    // defaults; then the pointer settings from the registry into the
+    // current profile. Returns 1.
+    int LoadAll(SettingsBlock& block) const;
+
+    // The current profile's pointer settings to the registry, the index
+    // values to config.ini, every profile to its file. Returns 1; write
+    // failures are not reported.
+    int SaveAll(const SettingsBlock& block) const;
+
+    void SaveCurrentProfile(int index) const;
+    void WriteDevicePresence(int present) const;
+
+    // One profile in the profile-file format at any path (import, export).
+    static void WriteProfileFile(const ProfileRecord& profile, const std::wstring& path);
+    static void ReadProfileFile(ProfileRecord& profile, const std::wstring& path);
+
+private:
+    std::wstring folder_;
+    HKEY registryRoot_;
+};
+
+}  // namespace tamber
