@@ -15,6 +15,10 @@ namespace {
 
 constexpr unsigned char kBom[2] = {0xFF, 0xFE};
 
+// A profile file's section is about 25,000 characters; anything past this
+// is not one of ours.
+constexpr std::size_t kMaxSectionChars = 4 * 1024 * 1024;
+
 bool WriteAll(HANDLE file, const void* data, DWORD size) {
     DWORD written = 0;
     return ::WriteFile(file, data, size, &written, nullptr) && written == size;
@@ -76,19 +80,34 @@ bool EnsureUnicodeFile(const std::wstring& path) {
     return ConvertAnsiFile(path, content);
 }
 
-CIniSection::CIniSection(std::wstring path, std::u16string_view section)
-    : path_(std::move(path)), section_(ToWide(section)) {}
+CIniSection::CIniSection(std::wstring path, std::u16string_view section, Writes writes)
+    : path_(std::move(path)), section_(ToWide(section)), writes_(writes) {}
+
+const IniValues& CIniSection::Values() {
+    if (values_) return *values_;
+    // The platform reports a buffer too small by filling it to size - 2.
+    std::vector<wchar_t> buffer(32 * 1024);
+    for (;;) {
+        const DWORD n = ::GetPrivateProfileSectionW(section_.c_str(), buffer.data(),
+                                                    static_cast<DWORD>(buffer.size()), path_.c_str());
+        if (n + 2 < buffer.size() || buffer.size() >= kMaxSectionChars) {
+            values_ = ParseSectionLines({reinterpret_cast<const char16_t*>(buffer.data()), n});
+            return *values_;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
 
 std::u16string CIniSection::ReadString(std::u16string_view key) {
-    std::vector<wchar_t> buffer(kReadBufferChars);
-    const DWORD n = ::GetPrivateProfileStringW(section_.c_str(), ToWide(key).c_str(), L"", buffer.data(),
-                                               static_cast<DWORD>(buffer.size()), path_.c_str());
-    return {reinterpret_cast<const char16_t*>(buffer.data()), n};
+    const IniValues& values = Values();
+    const auto it = values.find(key);
+    return it == values.end() ? std::u16string() : it->second;
 }
 
 bool CIniSection::ReadStruct(std::u16string_view key, void* data, std::size_t size) {
-    return ::GetPrivateProfileStructW(section_.c_str(), ToWide(key).c_str(), data,
-                                      static_cast<UINT>(size), path_.c_str()) != FALSE;
+    const IniValues& values = Values();
+    const auto it = values.find(key);
+    return it != values.end() && DecodeStructText(it->second, data, size);
 }
 
 void CIniSection::PrepareForWriting() {
@@ -97,14 +116,40 @@ void CIniSection::PrepareForWriting() {
 }
 
 void CIniSection::WriteString(std::u16string_view key, std::u16string_view value) {
+    if (writes_ == Writes::Batched) {
+        pending_.emplace_back(key, value);
+        return;
+    }
     PrepareForWriting();
+    values_.reset();
     ::WritePrivateProfileStringW(section_.c_str(), ToWide(key).c_str(), ToWide(value).c_str(), path_.c_str());
 }
 
 void CIniSection::WriteStruct(std::u16string_view key, const void* data, std::size_t size) {
+    if (writes_ == Writes::Batched) {
+        pending_.emplace_back(key, EncodeStructText(data, size));
+        return;
+    }
     PrepareForWriting();
+    values_.reset();
     ::WritePrivateProfileStructW(section_.c_str(), ToWide(key).c_str(), const_cast<void*>(data),
                                  static_cast<UINT>(size), path_.c_str());
+}
+
+void CIniSection::Commit() {
+    if (pending_.empty()) return;
+    IniValues others = Values();
+    std::u16string lines;
+    for (const auto& [key, value] : pending_) {
+        others.erase(key);
+        lines.append(key).append(u"=").append(value).push_back(u'\0');
+    }
+    for (const auto& [key, value] : others) lines.append(key).append(u"=").append(value).push_back(u'\0');
+    lines.push_back(u'\0');
+    pending_.clear();
+    values_.reset();
+    PrepareForWriting();
+    ::WritePrivateProfileSectionW(section_.c_str(), win::W(lines.c_str()), path_.c_str());
 }
 
 }  // namespace tamber

@@ -78,8 +78,11 @@ void CProfileStore::WriteDevicePresence(int present) const {
 }
 
 void CProfileStore::WriteProfileFile(const ProfileRecord& profile, const std::wstring& path) {
-    CIniSection section(path);
+    // One rewrite of the section instead of eighty: each single write makes
+    // the platform write the whole file again.
+    CIniSection section(path, kSettingSection, CIniSection::Writes::Batched);
     WriteProfile(profile, section);
+    section.Commit();
 }
 
 void CProfileStore::ReadProfileFile(ProfileRecord& profile, const std::wstring& path) {

@@ -80,6 +80,21 @@ TEST_F(StoreTest, SaveAllThenLoadAllGivesBackTheBlock) {
     }
 }
 
+TEST_F(StoreTest, ProfileFilesAreReadableByThePlatformsOwnFunctions) {
+    const auto saved = EditedBlock();
+    const std::wstring path = folder.Path() + L"export.gmp";
+    CProfileStore::WriteProfileFile(saved->Profiles[2], path);
+
+    ButtonSlot slot;
+    ASSERT_TRUE(::GetPrivateProfileStructW(L"Setting", L"MacroKeyInfo4", &slot, sizeof slot, path.c_str()));
+    EXPECT_EQ(std::memcmp(&slot, &saved->Profiles[2].MacroKeyInfo[4], sizeof slot), 0);
+    EXPECT_EQ(::GetPrivateProfileIntW(L"Setting", L"DbleClickSpeed", 0, path.c_str()), 302);
+    EXPECT_EQ(::GetPrivateProfileIntW(L"Setting", L"dpiIndicator4", 0, path.c_str()), 5);
+    wchar_t name[64] = {};
+    ::GetPrivateProfileStringW(L"Setting", L"ProFileName", L"", name, 64, path.c_str());
+    EXPECT_STREQ(name, L"Profile 2");
+}
+
 TEST_F(StoreTest, NewFilesAreUnicodeAndKeepNamesInAnyScript) {
     const std::u16string name = u"\u041f\u0440\u043e\u0444\u0438\u043b\u044c \u65e5\u672c \U0001F3AE";
     auto block = EditedBlock();
