@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "settings_block.h"
+#include "winlib/handles.h"
 
 namespace tamber {
 
@@ -16,5 +17,34 @@ inline constexpr wchar_t kSharedBlockName[] = L"VELTRANIX_5820_Gaming_Mouse_Norm
 // not end with the mutex owned skips the copy and returns false.
 bool CopyToShared(HANDLE guard, void* sharedView, const SettingsBlock& block);
 bool CopyFromShared(HANDLE guard, const void* sharedView, SettingsBlock& block);
+
+// The guard mutex and the mapped block as one owner.
+class CSharedBlock {
+public:
+    enum class CreateResult { Created, GuardExists, Failed };
+
+    // Monitor's side: a new guard mutex (an existing one means another
+    // owner is about) and a new mapping. Both are open to the current user
+    // and SYSTEM only: the programs run as that user, and nobody else has
+    // business reading or rewriting their settings. A mapping that cannot be
+    // made leaves the block unpublished (IsMapped() false) but the guard held.
+    CreateResult Create();
+
+    // Option's side: open both; false when Monitor is not running.
+    bool Open();
+
+    bool IsMapped() const { return static_cast<bool>(view_); }
+    HANDLE Guard() const { return guard_.Get(); }
+
+    bool Publish(const SettingsBlock& block) const { return CopyToShared(guard_.Get(), view_.Get(), block); }
+    bool Fetch(SettingsBlock& block) const { return CopyFromShared(guard_.Get(), view_.Get(), block); }
+
+    void Close();  // the view, the mapping, then the guard
+
+private:
+    win::CHandle guard_;
+    win::CHandle mapping_;
+    win::CMappedView view_;
+};
 
 }  // namespace tamber

@@ -69,10 +69,79 @@ struct ViewTraits {
     static void Close(void* p) { ::UnmapViewOfFile(p); }
 };
 
+struct HookTraits {
+    static HHOOK Invalid() { return nullptr; }
+    static bool IsValid(HHOOK h) { return h != nullptr; }
+    static void Close(HHOOK h) { ::UnhookWindowsHookEx(h); }
+};
+
+struct MenuTraits {
+    static HMENU Invalid() { return nullptr; }
+    static bool IsValid(HMENU h) { return h != nullptr; }
+    static void Close(HMENU h) { ::DestroyMenu(h); }
+};
+
+struct IconTraits {
+    static HICON Invalid() { return nullptr; }
+    static bool IsValid(HICON h) { return h != nullptr; }
+    static void Close(HICON h) { ::DestroyIcon(h); }
+};
+
+template <typename T>
+struct GdiObjectTraits {  // pens, brushes, fonts, bitmaps, regions
+    static T Invalid() { return nullptr; }
+    static bool IsValid(T h) { return h != nullptr; }
+    static void Close(T h) { ::DeleteObject(h); }
+};
+
+struct MemoryDcTraits {
+    static HDC Invalid() { return nullptr; }
+    static bool IsValid(HDC h) { return h != nullptr; }
+    static void Close(HDC h) { ::DeleteDC(h); }
+};
+
 using CHandle = CUnique<HANDLE, KernelHandleTraits>;
 using CFile = CUnique<HANDLE, FileHandleTraits>;
 using CRegKey = CUnique<HKEY, RegKeyTraits>;
 using CModule = CUnique<HMODULE, ModuleTraits>;
 using CMappedView = CUnique<void*, ViewTraits>;
+using CHook = CUnique<HHOOK, HookTraits>;
+using CMenu = CUnique<HMENU, MenuTraits>;
+using CIcon = CUnique<HICON, IconTraits>;
+using CFont = CUnique<HFONT, GdiObjectTraits<HFONT>>;
+using CBrush = CUnique<HBRUSH, GdiObjectTraits<HBRUSH>>;
+using CPen = CUnique<HPEN, GdiObjectTraits<HPEN>>;
+using CBitmap = CUnique<HBITMAP, GdiObjectTraits<HBITMAP>>;
+using CRegion = CUnique<HRGN, GdiObjectTraits<HRGN>>;
+using CMemoryDc = CUnique<HDC, MemoryDcTraits>;
+
+// Selects an object into a DC for one scope and puts the old one back.
+class CSelectObject {
+public:
+    CSelectObject(HDC dc, HGDIOBJ object) : dc_(dc), old_(::SelectObject(dc, object)) {}
+    ~CSelectObject() { ::SelectObject(dc_, old_); }
+    CSelectObject(const CSelectObject&) = delete;
+    CSelectObject& operator=(const CSelectObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ old_;
+};
+
+// A window's DC from GetDC, released at the end of the scope.
+class CWindowDc {
+public:
+    explicit CWindowDc(HWND wnd) : wnd_(wnd), dc_(::GetDC(wnd)) {}
+    ~CWindowDc() {
+        if (dc_) ::ReleaseDC(wnd_, dc_);
+    }
+    CWindowDc(const CWindowDc&) = delete;
+    CWindowDc& operator=(const CWindowDc&) = delete;
+    HDC Get() const { return dc_; }
+
+private:
+    HWND wnd_;
+    HDC dc_;
+};
 
 }  // namespace tamber::win

@@ -1,0 +1,324 @@
+#include "monitor_wnd.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include "common/messages.h"
+#include "common/pointer_registry_win.h"
+#include "common/profile_store_win.h"
+#include "common/program_folder_win.h"
+#include "monitor/app/monitor_strings.h"
+#include "monitor/device/host_reports.h"
+#include "winlib/debug_out.h"
+
+namespace tamber {
+
+using win::DebugOut;
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TamberMonitorWnd";
+
+constexpr UINT_PTR kGameSwitchTimer = 500;
+constexpr UINT kGameSwitchPeriodMs = 2000;
+constexpr UINT_PTR kReadAllTimer = 502;
+constexpr UINT kReadAllDelayMs = 200;
+
+// The session service may still be starting at logon: try for ten seconds.
+constexpr int kSessionRegisterAttempts = 10;
+constexpr DWORD kSessionRegisterRetryMs = 1000;
+
+// The program file of the configuration program, without extension.
+constexpr wchar_t kOptionProgram[] = L"Option";
+
+using RegisterSessionFn = BOOL(WINAPI*)(HWND, DWORD);
+using UnregisterSessionFn = BOOL(WINAPI*)(HWND);
+constexpr DWORD kNotifyForThisSession = 0;
+
+template <typename Fn>
+Fn Proc(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(module, name))) : nullptr;
+}
+
+void BringToFront(HWND wnd) {
+    if (::IsIconic(wnd)) ::ShowWindow(wnd, SW_RESTORE);
+    ::SetForegroundWindow(wnd);
+    ::SetActiveWindow(wnd);
+}
+
+}  // namespace
+
+CMonitorWnd::CMonitorWnd(bool openConfigurationAtStart)
+    : open_configuration_at_start_(openConfigurationAtStart), scratch_(std::make_unique<SettingsBlock>()) {}
+
+bool CMonitorWnd::CreateHidden() {
+    CreateArgs args;
+    args.className = kWindowClass;
+    args.title = kMonitorWindowTitle;
+    args.style = WS_POPUP;
+    args.exStyle = WS_EX_TOOLWINDOW;  // no task-bar button
+    args.x = 100;
+    args.y = 100;
+    args.width = 100;
+    args.height = 100;
+    return Create(args);
+}
+
+LRESULT CMonitorWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: return OnCreate();
+        case WM_DESTROY: OnDestroy(); return 0;
+        case WM_TIMER: OnTimer(wParam); return 0;
+        case WM_COPYDATA: OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam)); return TRUE;
+        case WM_DEVICECHANGE: return TRUE;
+        case WM_ENDSESSION:
+            if (wParam) ::DestroyWindow(Handle());  // logging off: shut down in order
+            return 0;
+        case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+        case msg::kTrayNotify: OnTrayNotify(lParam); return 0;
+        case msg::kApply: OnApply(wParam); return 0;
+        case msg::kReloadShared: OnReloadShared(); return 0;
+        case msg::kReloadSharedApply:
+            OnReloadShared();
+            ApplyPointerSettingsOfCurrentProfile();
+            return 0;
+        case msg::kReserved1274: return 0;
+        case msg::kDeviceEvent: OnDeviceEvent(EventFromMessage(wParam, lParam)); return 1;
+        case msg::kDevicePresence: OnDeviceEvent(EventFromPresence(wParam)); return 1;
+        case msg::kReserved1327: return 1;
+        default: return Default(message, wParam, lParam);
+    }
+}
+
+void CMonitorWnd::OnFinalMessage() { ::PostQuitMessage(0); }
+
+// --- start-up and shut-down ------------------------------------------------
+
+LRESULT CMonitorWnd::OnCreate() {
+    ::CoInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    folder_ = ProgramFolder();
+    language_.Load(folder_);
+    osd_.emplace(folder_);
+    RegisterSession();
+
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kMouseKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                          nullptr) == ERROR_SUCCESS)
+        mouse_key_.Attach(key);
+
+    device_.Load(folder_);
+    LoadSettings();
+    osd_->ReloadSettings();
+
+    bool refused = false;
+    OpenSharedBlock(refused);
+    if (refused) {
+        device_.Unload();
+        return -1;
+    }
+
+    worker_.Start([](WorkerRequest, LPARAM) {}, [this] { return MousePresent(); });
+    device_.OpenDevMonitor(Handle(), msg::kDeviceEvent, msg::kDevicePresence);
+    ConnectMouse();
+    CProfileStore(folder_).WriteDevicePresence(static_cast<int>(presence_.load()));
+    ApplyPointerSettingsOfCurrentProfile();
+    osd_->StartApplets();
+    return 0;
+}
+
+void CMonitorWnd::LoadSettings() {
+    ClearBlock(*scratch_);
+    if (!CProfileStore(folder_).LoadAll(*scratch_)) DefaultFillAll(*scratch_);
+    copy_.Replace(*scratch_);
+}
+
+void CMonitorWnd::OpenSharedBlock(bool& refused) {
+    switch (shared_.Create()) {
+        case CSharedBlock::CreateResult::GuardExists:
+            DebugOut(L"CMonitorWnd: the guard mutex exists already; not starting\n");
+            refused = true;
+            return;
+        case CSharedBlock::CreateResult::Failed:
+            DebugOut(L"CMonitorWnd: no shared block; running without publishing\n");
+            return;
+        case CSharedBlock::CreateResult::Created:
+            if (shared_.IsMapped()) shared_.Publish(*scratch_);
+            return;
+    }
+}
+
+// The mouse at start: when it answers, it gets a read-back shortly and the
+// tray icon shows.
+void CMonitorWnd::ConnectMouse() {
+    if (!device_.OpenFeatureDevice()) {
+        presence_ = DevicePresence::AbsentAtStart;
+        return;
+    }
+    ::SetTimer(Handle(), kGameSwitchTimer, kGameSwitchPeriodMs, nullptr);
+    encoded_cpi_mode_ = ReadProbe(device_);
+    ::SetTimer(Handle(), kReadAllTimer, kReadAllDelayMs, nullptr);
+    ShowTrayIcon();
+    if (open_configuration_at_start_) OpenConfiguration();
+    presence_ = DevicePresence::Present;
+}
+
+void CMonitorWnd::OnDestroy() {
+    SendHostMode(device_, kHostEnding);
+    ::KillTimer(Handle(), kGameSwitchTimer);
+    ::KillTimer(Handle(), kReadAllTimer);
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
+    if (osd_) osd_->CloseApplets();
+    worker_.Stop();  // before the library goes: the worker may be inside it
+    device_.CloseDevMonitor();
+    device_.CloseFeatureDevice();
+    device_.Unload();
+    UnregisterSession();
+    ::CoUninitialize();
+    shared_.Close();
+    tray_.Remove();
+    language_.Unload();
+}
+
+void CMonitorWnd::RegisterSession() {
+    // From the system folder only: a copy beside the program is never loaded.
+    wtsapi_.Attach(::LoadLibraryExW(L"wtsapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
+    const auto reg = Proc<RegisterSessionFn>(wtsapi_.Get(), "WTSRegisterSessionNotification");
+    if (!reg) return;
+    for (int attempt = 0; attempt < kSessionRegisterAttempts && !session_registered_; ++attempt) {
+        session_registered_ = reg(Handle(), kNotifyForThisSession) != FALSE;
+        if (!session_registered_) ::Sleep(kSessionRegisterRetryMs);
+    }
+}
+
+void CMonitorWnd::UnregisterSession() {
+    if (session_registered_)
+        if (const auto unreg = Proc<UnregisterSessionFn>(wtsapi_.Get(), "WTSUnRegisterSessionNotification"))
+            unreg(Handle());
+    session_registered_ = false;
+    wtsapi_.Close();
+}
+
+// --- messages --------------------------------------------------------------
+
+void CMonitorWnd::OnTimer(UINT_PTR id) {
+    if (id == kReadAllTimer) {
+        ::KillTimer(Handle(), kReadAllTimer);
+        worker_.Post(WorkerRequest::ReadAll);
+    }
+}
+
+void CMonitorWnd::OnCopyData(const COPYDATASTRUCT* data) {
+    if (!data) return;
+    if (const auto text = OsdMessageFromCopyData(data->lpData, data->cbData))
+        osd_->ShowMessage(*text, MousePresent());
+}
+
+void CMonitorWnd::OnTrayNotify(LPARAM mouseMessage) {
+    switch (mouseMessage) {
+        case WM_LBUTTONDOWN: BringToFront(::GetLastActivePopup(Handle())); return;
+        case WM_LBUTTONDBLCLK:
+            DebugOut(L"OnSystrayNotify WM_LBUTTONDBLCLK\n");
+            OpenConfiguration();
+            return;
+        case WM_RBUTTONDOWN:
+            ::SetForegroundWindow(::GetLastActivePopup(Handle()));
+            CTrayIcon::ShowMenu(Handle(), language_.Text(text::kTrayOpenConfiguration),
+                                language_.Text(text::kTrayExit));
+            return;
+        default: return;
+    }
+}
+
+void CMonitorWnd::OnApply(WPARAM kind) {
+    if (shared_.Fetch(*scratch_)) copy_.Replace(*scratch_);
+    ApplyPointerSettingsOfCurrentProfile();
+    osd_->ReloadSettings();
+    osd_->PostSettings();
+    if (MousePresent() && worker_.Post(WorkerRequest::ApplyChanged, static_cast<LPARAM>(kind))) return;
+    AnswerApply();
+}
+
+void CMonitorWnd::AnswerApply() {
+    const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle);
+    if (!option) DebugOut(L"OnApplyAllSetting Don't find Tesk Option Dialog\n");
+    DebugOut(L"OnApplyAllSetting  Send Enable OK/Apply Button\n");
+    if (option) ::PostMessageW(option, msg::kApplyDone, 0, 0);
+}
+
+void CMonitorWnd::OnReloadShared() {
+    if (shared_.Fetch(*scratch_)) copy_.Replace(*scratch_);
+}
+
+void CMonitorWnd::OnCommand(WORD id) {
+    if (id == cmd::kOpenConfiguration) OpenConfiguration();
+    if (id == cmd::kExitMonitor) ::PostMessageW(Handle(), WM_CLOSE, 0, 0);
+}
+
+void CMonitorWnd::OnDeviceEvent(DeviceEvent event) {
+    last_event_ = event.Code();
+    if (event.eventClass == event_class::kPresence) {
+        if (event.value == kMouseArrived) OnMouseArrived();
+        if (event.value == kMouseRemoved) OnMouseRemoved();
+    }
+    if (event.eventClass == event_class::kOpenConfiguration && event.value == 1) OpenConfiguration();
+}
+
+// --- the mouse coming and going ---------------------------------------------
+
+void CMonitorWnd::OnMouseArrived() {
+    if (presence_.load() == DevicePresence::Present) return;
+    ::Sleep(2000);  // let the mouse finish its own start before it is asked anything
+    presence_ = DevicePresence::Present;
+    device_.OpenFeatureDevice();
+    encoded_cpi_mode_ = ReadProbe(device_);
+    worker_.Post(WorkerRequest::ReadAll);
+    ShowTrayIcon();
+    CProfileStore(folder_).WriteDevicePresence(1);
+    ::SetTimer(Handle(), kGameSwitchTimer, kGameSwitchPeriodMs, nullptr);
+}
+
+void CMonitorWnd::OnMouseRemoved() {
+    if (presence_.load() == DevicePresence::Removed) return;
+    presence_ = DevicePresence::Removed;
+    device_.CloseFeatureDevice();
+    if (worker_.Busy()) worker_.Abort();
+    tray_.Remove();
+    ::KillTimer(Handle(), kGameSwitchTimer);
+    CProfileStore(folder_).WriteDevicePresence(0);
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
+}
+
+// --- helpers ----------------------------------------------------------------
+
+void CMonitorWnd::ShowTrayIcon() { tray_.Add(Handle(), language_.Text(text::kTrayTip)); }
+
+void CMonitorWnd::OpenConfiguration() {
+    DebugOut(L"CMonitorWnd OnCustomizer\n");
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) {
+        DebugOut(L"CMonitorWnd OnCustomizer hWnd!=NULL\n");
+        BringToFront(option);
+        return;
+    }
+    DebugOut(L"CMonitorWnd OnCustomizer hWnd==NULL\n");
+    const std::wstring program = folder_ + kOptionProgram;
+    ::ShellExecuteW(Handle(), L"open", program.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+// Applying sleeps between its steps, so it works on a copy of the profile
+// and writes back only the field it may change.
+void CMonitorWnd::ApplyPointerSettingsOfCurrentProfile() {
+    int index = 0;
+    auto profile = std::make_unique<ProfileRecord>();
+    copy_.With([&](SettingsBlock& b) {
+        index = EffectiveProfile(b);
+        *profile = b.Profiles[index];
+    });
+    ApplyPointerSettings(*profile, mouse_key_.Get(), Handle());
+    copy_.With([&](SettingsBlock& b) { b.Profiles[index].Acceleration = profile->Acceleration; });
+}
+
+}  // namespace tamber

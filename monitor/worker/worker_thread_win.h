@@ -1,0 +1,55 @@
+// The worker thread: the only thread that holds multi-report conversations
+// with the mouse, one request at a time, taken from its message queue.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+
+#include "winlib/handles.h"
+
+namespace tamber {
+
+enum class WorkerRequest : WPARAM { ApplyChanged = 1, ReadAll = 2, SelectCurrent = 3 };
+
+class CWorkerThread {
+public:
+    // Runs one request on the worker thread; `kind` is the apply kind of an
+    // apply-changed request.
+    using Handler = std::function<void(WorkerRequest request, LPARAM kind)>;
+    // Whether the mouse is present now; requests that find it absent are dropped.
+    using PresenceTest = std::function<bool()>;
+
+    CWorkerThread() = default;
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
+    ~CWorkerThread() { Stop(); }
+
+    // Starts the thread and returns once its queue takes requests.
+    bool Start(Handler handler, PresenceTest present);
+
+    // False when the thread is not running or its queue refused the message.
+    bool Post(WorkerRequest request, LPARAM kind = 0) const;
+
+    // Sets the abort flag when a request runs, ends the thread and waits for it.
+    void Stop();
+
+    bool Busy() const { return busy_.load(); }
+    void Abort() { abort_.store(true); }
+    bool AbortRequested() const { return abort_.load(); }
+
+private:
+    static DWORD WINAPI ThreadMain(void* self);
+    void Run();
+
+    Handler handler_;
+    PresenceTest present_;
+    win::CHandle thread_;
+    win::CHandle ready_;
+    DWORD thread_id_ = 0;
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> abort_{false};
+};
+
+}  // namespace tamber
