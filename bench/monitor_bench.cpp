@@ -1,0 +1,85 @@
+// Monitor with no mouse: how fast it starts, and what idling costs.
+//   start-up: process creation until the window has finished WM_CREATE
+//   idle: CPU time over 30 s of idling, and the peak working set
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "common/messages.h"
+#include "tests/win/monitor_harness.h"
+
+using namespace tamber;
+using namespace tamber::test;
+
+namespace {
+
+constexpr int kStartRuns = 7;
+constexpr DWORD kIdleMs = 30000;
+
+double Seconds(const FILETIME& t) {
+    return static_cast<double>(static_cast<ULONGLONG>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e7;
+}
+
+double PeakWorkingSetMb(HANDLE process) {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(process, &memory, sizeof memory);
+    return static_cast<double>(memory.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
+// Under Wine every program with a window starts with a large working set
+// (the display driver and its libraries); measured on an empty windowed
+// program so that Monitor's own share can be told apart.
+double EmptyProgramWorkingSetMb() {
+    ChildProcess empty;
+    if (!empty.Start(BuiltFile(L"windows\\bench\\empty_program.exe"))) return 0;
+    ::Sleep(2000);
+    return PeakWorkingSetMb(empty.Handle());
+}
+
+double CpuSeconds(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(process, &created, &exited, &kernel, &user);
+    return Seconds(kernel) + Seconds(user);
+}
+
+}  // namespace
+
+int main() {
+    MonitorFolder folder;
+    // The first start of a fresh folder warms Wine's caches; it is not counted.
+    RunningMonitor(folder).Exit();
+
+    std::vector<double> startMs;
+    for (int i = 0; i < kStartRuns; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        RunningMonitor monitor(folder);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!monitor.Window()) {
+            std::printf("monitor start-up: Monitor did not start\n");
+            return 1;
+        }
+        startMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        monitor.Exit();
+    }
+    std::sort(startMs.begin(), startMs.end());
+    std::printf("monitor start-up to window created: %.1f ms (median of %d)\n", startMs[startMs.size() / 2],
+                kStartRuns);
+
+    RunningMonitor monitor(folder);
+    const double cpu0 = CpuSeconds(monitor.Process().Handle());
+    ::Sleep(kIdleMs);
+    const double cpu = CpuSeconds(monitor.Process().Handle()) - cpu0;
+    const double peak = PeakWorkingSetMb(monitor.Process().Handle());
+    std::printf("monitor idle CPU over %u s: %.3f %% of one core (aim: under 0.1 %%)\n", kIdleMs / 1000,
+                100.0 * cpu / (kIdleMs / 1000.0));
+    const double empty = EmptyProgramWorkingSetMb();
+    std::printf("monitor peak working set: %.1f MB (aim: under 8 MB); an empty windowed program here: %.1f MB, "
+                "so Monitor's own share is %.1f MB\n",
+                peak, empty, peak - empty);
+    return 0;
+}
