@@ -121,7 +121,7 @@ LRESULT CMonitorWnd::OnCreate() {
         return -1;
     }
 
-    worker_.Start([](WorkerRequest, LPARAM) {}, [this] { return MousePresent(); });
+    StartWorker();
     device_.OpenDevMonitor(Handle(), msg::kDeviceEvent, msg::kDevicePresence);
     ConnectMouse();
     CProfileStore(folder_).WriteDevicePresence(static_cast<int>(presence_.load()));
@@ -148,6 +148,21 @@ void CMonitorWnd::OpenSharedBlock(bool& refused) {
         case CSharedBlock::CreateResult::Created:
             if (shared_.IsMapped()) shared_.Publish(*scratch_);
             return;
+    }
+}
+
+void CMonitorWnd::StartWorker() {
+    worker_host_.emplace(folder_, shared_, osd_->ShowsProfile());
+    sequences_.emplace(device_, copy_, clock_, *worker_host_, ansi_, worker_.AbortFlag(), encoded_cpi_mode_);
+    worker_.Start([this](WorkerRequest request, LPARAM) { RunRequest(request); }, [this] { return MousePresent(); });
+}
+
+// On the worker thread.
+void CMonitorWnd::RunRequest(WorkerRequest request) {
+    switch (request) {
+        case WorkerRequest::ApplyChanged: sequences_->ApplyChanged(); return;
+        case WorkerRequest::ReadAll: sequences_->ReadAll(); return;
+        case WorkerRequest::SelectCurrent: sequences_->SelectCurrent(); return;
     }
 }
 

@@ -13,9 +13,12 @@
 #include "common/shared_block_win.h"
 #include "monitor/app/monitor_copy.h"
 #include "monitor/app/tray_icon_win.h"
+#include "monitor/device/ansi_codec_win.h"
 #include "monitor/device/device_library_win.h"
 #include "monitor/events/device_event.h"
 #include "monitor/events/osd_link_win.h"
+#include "monitor/worker/worker_host_win.h"
+#include "monitor/worker/worker_sequences.h"
 #include "monitor/worker/worker_thread_win.h"
 #include "winlib/handles.h"
 #include "winlib/language.h"
@@ -50,6 +53,8 @@ private:
     void OnCommand(WORD id);
 
     void LoadSettings();
+    void StartWorker();
+    void RunRequest(WorkerRequest request);
     void OpenSharedBlock(bool& refused);
     void ConnectMouse();
     void OnMouseArrived();
@@ -74,6 +79,10 @@ private:
     CSharedBlock shared_;
     std::optional<COsdLink> osd_;
     CWorkerThread worker_;
+    CSystemAnsiCodec ansi_;
+    CSleepClock clock_;
+    std::optional<CWorkerHost> worker_host_;
+    std::optional<WorkerSequences> sequences_;
     CTrayIcon tray_;
     std::atomic<DevicePresence> presence_{DevicePresence::AbsentAtStart};
     std::atomic<bool> encoded_cpi_mode_{false};

@@ -36,6 +36,7 @@ void COsdLink::ReloadSettings() {
     CIniSection section(index_path_, kOsdSettingSection);
     OsdSettings read;
     if (section.ReadStruct(kOsdSettingKey, read.bytes, sizeof read.bytes)) settings_ = read;
+    shows_profile_ = settings_.ShowsProfile();
 }
 
 void COsdLink::StartApplets() const {

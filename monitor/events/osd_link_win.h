@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
     // Re-read the record; a record that cannot be read keeps what it held.
     void ReloadSettings();
     const OsdSettings& Settings() const { return settings_; }
+    // The profile-display switch, safe to read from the worker thread.
+    const std::atomic<bool>& ShowsProfile() const { return shows_profile_; }
 
     // The display applet and its four companions, in order; a missing one is
     // not an error.
@@ -43,6 +46,7 @@ private:
     std::wstring folder_;
     std::wstring index_path_;
     OsdSettings settings_;
+    std::atomic<bool> shows_profile_{false};
 };
 
 }  // namespace tamber

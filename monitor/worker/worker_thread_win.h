@@ -37,7 +37,7 @@ public:
 
     bool Busy() const { return busy_.load(); }
     void Abort() { abort_.store(true); }
-    bool AbortRequested() const { return abort_.load(); }
+    const std::atomic<bool>& AbortFlag() const { return abort_; }
 
 private:
     static DWORD WINAPI ThreadMain(void* self);
