@@ -9,8 +9,11 @@
 #include "common/profile_store_win.h"
 #include "common/program_folder_win.h"
 #include "monitor/app/monitor_strings.h"
+#include "common/text_field.h"
 #include "monitor/device/host_reports.h"
+#include "monitor/events/game_switch_win.h"
 #include "winlib/debug_out.h"
+#include "winlib/wide.h"
 
 namespace tamber {
 
@@ -103,6 +106,7 @@ LRESULT CMonitorWnd::OnCreate() {
     folder_ = ProgramFolder();
     language_.Load(folder_);
     osd_.emplace(folder_);
+    media_.emplace(Handle());
     RegisterSession();
 
     HKEY key = nullptr;
@@ -220,6 +224,7 @@ void CMonitorWnd::UnregisterSession() {
 // --- messages --------------------------------------------------------------
 
 void CMonitorWnd::OnTimer(UINT_PTR id) {
+    if (id == kGameSwitchTimer) CheckGameProfile();
     if (id == kReadAllTimer) {
         ::KillTimer(Handle(), kReadAllTimer);
         worker_.Post(WorkerRequest::ReadAll);
@@ -275,11 +280,110 @@ void CMonitorWnd::OnCommand(WORD id) {
 
 void CMonitorWnd::OnDeviceEvent(DeviceEvent event) {
     last_event_ = event.Code();
-    if (event.eventClass == event_class::kPresence) {
-        if (event.value == kMouseArrived) OnMouseArrived();
-        if (event.value == kMouseRemoved) OnMouseRemoved();
+    const EventAction action = Classify(event);
+    switch (action.kind) {
+        case EventKind::None: return;
+        case EventKind::Tilt: OnTilt(action.value); return;
+        case EventKind::ProfileChanged: OnProfileChanged(action.index); return;
+        case EventKind::MacroStarted: OnMacroStarted(action.index); return;
+        case EventKind::RunProgram: OnRunProgram(action.index); return;
+        case EventKind::Arrived: OnMouseArrived(); return;
+        case EventKind::Removed: OnMouseRemoved(); return;
+        case EventKind::OpenConfiguration: OpenConfiguration(); return;
+        case EventKind::CpiStageChanged:
+        case EventKind::SensitivityChanged:
+        case EventKind::PollingChanged: OnSettingChanged(action); return;
+        case EventKind::Media:
+            if (action.pressed) {
+                const int option = copy_.With([](SettingsBlock& b) { return b.Profiles[EffectiveProfile(b)].MediaOption; });
+                media_->Run(action.index, option);
+            }
+            return;
     }
-    if (event.eventClass == event_class::kOpenConfiguration && event.value == 1) OpenConfiguration();
+}
+
+// --- what the mouse reports ---------------------------------------------------
+
+void CMonitorWnd::OnProfileChanged(int profile) {
+    copy_.With([&](SettingsBlock& b) { b.CurrentProfile = profile; });
+    CProfileStore(folder_).SaveCurrentProfile(profile);
+    PublishCopy();
+    ApplyPointerSettingsOfCurrentProfile(true);
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+        ::PostMessageW(option, msg::kProfileChanged, 0, 0);
+    ShowProfileOnDisplay(profile);
+}
+
+void CMonitorWnd::OnSettingChanged(const EventAction& action) {
+    copy_.With([&](SettingsBlock& b) {
+        ProfileRecord& p = b.Profiles[EffectiveProfile(b)];
+        if (action.kind == EventKind::CpiStageChanged) p.CpiStep = action.index;
+        if (action.kind == EventKind::PollingChanged) p.PollingRate = action.index;
+        if (action.x) p.Sensitivity_X = action.x;
+        if (action.y) p.Sensitivity_Y = action.y;
+    });
+    PublishCopy();
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+        ::PostMessageW(option, msg::kSettingChanged, 0, 0);
+    if (action.kind == EventKind::CpiStageChanged && osd_->Settings().ShowsCpi())
+        osd_->ShowMessage(CpiStageText(action.index + 1), true);
+}
+
+void CMonitorWnd::OnMacroStarted(int button) {
+    if (!osd_->Settings().ShowsMacro()) return;
+    const ButtonSlot slot = CurrentSlot(button);
+    if (slot.FunctionCode != fn::kMacro) return;
+    osd_->ShowMacro(button, FieldText(slot.SlotName));
+}
+
+void CMonitorWnd::OnRunProgram(int button) {
+    const ButtonSlot slot = CurrentSlot(button);
+    if (slot.FunctionCode != fn::kRunProgram) return;
+    const std::wstring program = win::ToWide(FieldText(slot.ProgramPath));
+    if (!program.empty()) ::ShellExecuteW(Handle(), L"open", program.c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+void CMonitorWnd::OnTilt(int value) {
+    last_tilt_ = value;
+}
+
+ButtonSlot CMonitorWnd::CurrentSlot(int button) {
+    return copy_.With([&](SettingsBlock& b) { return b.Profiles[EffectiveProfile(b)].MacroKeyInfo[button]; });
+}
+
+// --- game profile switching -------------------------------------------------------
+
+void CMonitorWnd::CheckGameProfile() {
+    const std::wstring foreground = ForegroundProgramName();
+    int current = 0;
+    const GameFiles games = copy_.With([&](SettingsBlock& b) {
+        current = b.CurrentProfile;
+        return GameFilesOf(b);
+    });
+    const auto match = MatchGameProfile(games, foreground);
+    if (match && *match != current) SwitchToProfile(*match);
+}
+
+// The profile is not written to config.ini here: the next save stores it.
+void CMonitorWnd::SwitchToProfile(int profile) {
+    copy_.With([&](SettingsBlock& b) { b.CurrentProfile = profile; });
+    PublishCopy();
+    worker_.Post(WorkerRequest::SelectCurrent);
+    ApplyPointerSettingsOfCurrentProfile(true);
+    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+        ::PostMessageW(option, msg::kProfileChanged, 0, 0);
+    ShowProfileOnDisplay(profile);
+}
+
+void CMonitorWnd::PublishCopy() {
+    copy_.Snapshot(*scratch_);
+    shared_.Publish(*scratch_);
+}
+
+void CMonitorWnd::ShowProfileOnDisplay(int profile) {
+    if (!osd_->Settings().ShowsProfile()) return;
+    if (const HWND osd = COsdLink::FindOsdWindow())
+        ::PostMessageW(osd, msg::kOsdShow, osd::kShowProfile, static_cast<LPARAM>(profile) << 16);
 }
 
 // --- the mouse coming and going ---------------------------------------------
@@ -325,13 +429,14 @@ void CMonitorWnd::OpenConfiguration() {
 
 // Applying sleeps between its steps, so it works on a copy of the profile
 // and writes back only the field it may change.
-void CMonitorWnd::ApplyPointerSettingsOfCurrentProfile() {
+void CMonitorWnd::ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst) {
     int index = 0;
     auto profile = std::make_unique<ProfileRecord>();
     copy_.With([&](SettingsBlock& b) {
         index = EffectiveProfile(b);
         *profile = b.Profiles[index];
     });
+    if (writeRegistryFirst) WritePointerRegistry(*profile);
     ApplyPointerSettings(*profile, mouse_key_.Get(), Handle());
     copy_.With([&](SettingsBlock& b) { b.Profiles[index].Acceleration = profile->Acceleration; });
 }

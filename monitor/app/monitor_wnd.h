@@ -16,6 +16,8 @@
 #include "monitor/device/ansi_codec_win.h"
 #include "monitor/device/device_library_win.h"
 #include "monitor/events/device_event.h"
+#include "monitor/events/event_rules.h"
+#include "monitor/events/media_win.h"
 #include "monitor/events/osd_link_win.h"
 #include "monitor/worker/worker_host_win.h"
 #include "monitor/worker/worker_sequences.h"
@@ -59,8 +61,18 @@ private:
     void ConnectMouse();
     void OnMouseArrived();
     void OnMouseRemoved();
+    void OnProfileChanged(int profile);
+    void OnSettingChanged(const EventAction& action);
+    void OnMacroStarted(int button);
+    void OnRunProgram(int button);
+    void OnTilt(int value);
+    void CheckGameProfile();
+    void SwitchToProfile(int profile);
+    void PublishCopy();
+    void ShowProfileOnDisplay(int profile);
+    ButtonSlot CurrentSlot(int button);
     void OpenConfiguration();
-    void ApplyPointerSettingsOfCurrentProfile();
+    void ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst = false);
     void AnswerApply();
     void ShowTrayIcon();
     void RegisterSession();
@@ -87,6 +99,8 @@ private:
     std::atomic<DevicePresence> presence_{DevicePresence::AbsentAtStart};
     std::atomic<bool> encoded_cpi_mode_{false};
     std::uint32_t last_event_ = 0;
+    int last_tilt_ = 0;
+    std::optional<CMediaActions> media_;
 };
 
 }  // namespace tamber

@@ -27,6 +27,9 @@ constexpr char16_t kOsdSettingSection[] = u"OSDSetting";
 constexpr char16_t kOsdSettingKey[] = u"config";
 constexpr char16_t kOsdDataSection[] = u"OSDData";
 constexpr char16_t kOsdMessageKey[] = u"Message";
+constexpr char16_t kMacroOsdSection[] = u"MacroOSD";
+constexpr char16_t kMacroNumberKey[] = u"Number";
+constexpr char16_t kMacroNameKey[] = u"MacroName";
 
 }  // namespace
 
@@ -60,6 +63,13 @@ void COsdLink::ShowMessage(std::u16string_view text, bool mousePresent) const {
     section.WriteString(kOsdMessageKey, text);
     if (!mousePresent) return;
     if (const HWND osd = FindOsdWindow()) ::PostMessageW(osd, msg::kOsdShow, osd::kShowMessage, 0);
+}
+
+void COsdLink::ShowMacro(int button, std::u16string_view name) const {
+    CIniSection section(index_path_, kMacroOsdSection);
+    WriteInt(section, kMacroNumberKey, button);
+    section.WriteString(kMacroNameKey, name);
+    if (const HWND osd = FindOsdWindow()) ::PostMessageW(osd, msg::kOsdShow, osd::kShowMacro, 0);
 }
 
 void COsdLink::PostSettings() const {

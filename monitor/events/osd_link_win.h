@@ -39,6 +39,9 @@ public:
     // Store an applet's message text and, when the mouse is present, show it.
     void ShowMessage(std::u16string_view text, bool mousePresent) const;
 
+    // Store the started macro's button and name and show them.
+    void ShowMacro(int button, std::u16string_view name) const;
+
     // Tell the display its settings after an apply.
     void PostSettings() const;
 
