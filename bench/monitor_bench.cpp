@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "monitor/events/game_switch_win.h"
 #include "tests/win/monitor_harness.h"
 
 using namespace tamber;
@@ -49,7 +50,48 @@ double CpuSeconds(HANDLE process) {
 
 }  // namespace
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One check of game profile switching: the foreground program's name from a
+// process snapshot, matched against five game programs.
+void GameSwitchCheck() {
+    test::StandInWindow window(L"Tamber bench foreground");
+    const GameFiles games{u"C:\\Games\\arena.exe", u"", u"D:\\racer.exe", u"", u"shooter.exe"};
+    std::vector<double> ms;
+    for (int i = 0; i < 101; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto match = MatchGameProfile(games, ForegroundProgramName());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        if (match) std::printf("unexpected match\n");
+    }
+    std::printf("game switching check: %.3f ms (median of %zu; aim: under 2 ms)\n", Median(ms), ms.size());
+}
+
+// From a profile event reaching Monitor to Option hearing of it.
+void ProfileEventLatency(const MonitorFolder& folder) {
+    test::StandInWindow option(kOptionWindowTitle);
+    RunningMonitor monitor(folder);
+    std::vector<double> ms;
+    for (int i = 0; i < 7; ++i) {
+        const int before = option.Count(msg::kProfileChanged);
+        const auto t0 = std::chrono::steady_clock::now();
+        ::PostMessageW(monitor.Window(), msg::kDeviceEvent, 0x3000, 1 + i % 5);
+        if (!WaitUntil(5000, [&] { return option.Count(msg::kProfileChanged) > before; })) {
+            std::printf("profile event: Option was not told\n");
+            return;
+        }
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("device event to 1255 posted: %.1f ms (median of %zu; the pointer settings are applied first, "
+                "with their 200 ms of pauses)\n",
+                Median(ms), ms.size());
+}
+
 int main() {
+    GameSwitchCheck();
     MonitorFolder folder;
     // The first start of a fresh folder warms Wine's caches; it is not counted.
     RunningMonitor(folder).Exit();
@@ -66,9 +108,8 @@ int main() {
         startMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         monitor.Exit();
     }
-    std::sort(startMs.begin(), startMs.end());
-    std::printf("monitor start-up to window created: %.1f ms (median of %d)\n", startMs[startMs.size() / 2],
-                kStartRuns);
+    std::printf("monitor start-up to window created: %.1f ms (median of %d)\n", Median(startMs), kStartRuns);
+    ProfileEventLatency(folder);
 
     RunningMonitor monitor(folder);
     const double cpu0 = CpuSeconds(monitor.Process().Handle());

@@ -74,7 +74,7 @@ TEST(Monitor, SecondStartWithOneAsksTheFirstToOpenConfiguration) {
     ASSERT_TRUE(second.Start(folder.Path() + L"Monitor.exe", L"1"));
     EXPECT_TRUE(second.WaitForExit(10000));
     EXPECT_EQ(CountWindows(kMonitorWindowTitle), 1);
-    EXPECT_TRUE(WaitUntil(10000, [&] { return FileExists(folder.Path() + L"option-started"); }));
+    EXPECT_TRUE(WaitUntil(10000, [&] { return FileExists(folder.Path() + L"Option-started"); }));
 }
 
 TEST(Monitor, AnswersAnApplyAtOnceWithoutAMouse) {

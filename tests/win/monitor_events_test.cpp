@@ -1,0 +1,137 @@
+// Monitor's answers to the mouse's events, with the events posted straight
+// to its window as the device library would.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "common/messages.h"
+#include "common/profile_store_win.h"
+#include "common/shared_block_win.h"
+#include "common/text_field.h"
+#include "monitor/events/osd_settings.h"
+#include "monitor_harness.h"
+#include "winlib/wide.h"
+
+using namespace tamber;
+using namespace tamber::test;
+
+namespace {
+
+class MonitorEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto block = std::make_unique<SettingsBlock>();
+        ClearBlock(*block);
+        DefaultFillAll(*block);
+        block->CurrentProfile = 1;
+        ProfileRecord& p = block->Profiles[1];
+        ButtonSlot& macro = p.MacroKeyInfo[4];
+        macro.FunctionCode = fn::kMacro;
+        SetFieldText(macro.SlotName, u"Reload");
+        macro.DataCount = 1;
+        ButtonSlot& program = p.MacroKeyInfo[5];
+        program.FunctionCode = fn::kRunProgram;
+        SetFieldText(program.ProgramPath, win::ToU16(folder.Path() + L"Runner.exe"));
+        CProfileStore(folder.Path()).SaveAll(*block);
+
+        // The display wants profiles, macros and CPI stages shown.
+        OsdSettings osd;
+        osd.bytes[8] = osd.bytes[12] = osd.bytes[24] = 1;
+        ::WritePrivateProfileStructW(L"OSDSetting", L"config", osd.bytes, sizeof osd.bytes, Index().c_str());
+        folder.Add(L"windows\\tests\\helpers\\fake_option.exe", L"Runner.exe");
+
+        monitor = std::make_unique<RunningMonitor>(folder);
+        ASSERT_TRUE(monitor->Window());
+    }
+
+    std::wstring Index() const { return folder.Path() + L"config.ini"; }
+
+    void Event(std::uint16_t eventClass, std::uint16_t value) const {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(monitor->Window(), msg::kDeviceEvent, eventClass, value, SMTO_NORMAL, 10000, &result);
+        PumpMessages(50);
+    }
+    void Presence(WPARAM present) const {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(monitor->Window(), msg::kDevicePresence, present, 0, SMTO_NORMAL, 10000, &result);
+        PumpMessages(50);
+    }
+    ProfileRecord Published(int profile) const {
+        CSharedBlock shared;
+        auto block = std::make_unique<SettingsBlock>();
+        EXPECT_TRUE(shared.Open() && shared.Fetch(*block));
+        return block->Profiles[profile];
+    }
+    int PublishedCurrent() const {
+        CSharedBlock shared;
+        auto block = std::make_unique<SettingsBlock>();
+        EXPECT_TRUE(shared.Open() && shared.Fetch(*block));
+        return block->CurrentProfile;
+    }
+
+    MonitorFolder folder;
+    StandInWindow option{kOptionWindowTitle};
+    std::unique_ptr<RunningMonitor> monitor;
+};
+
+}  // namespace
+
+TEST_F(MonitorEvents, SettingChangesOnlyForValuesInRange) {
+    const struct {
+        std::uint16_t eventClass, value;
+        bool told;
+        std::function<bool(const ProfileRecord&)> check;
+    } cases[] = {
+        {0xB000, 7, false, [](const ProfileRecord& p) { return p.CpiStep == 1; }},
+        {0xC000, 0x1500, false, [](const ProfileRecord& p) { return p.Sensitivity_X == 10 && p.Sensitivity_Y == 10; }},
+        {0xC000, 0x0A05, true, [](const ProfileRecord& p) { return p.Sensitivity_X == 5 && p.Sensitivity_Y == 10; }},
+        {0xD000, 4, true, [](const ProfileRecord& p) { return p.PollingRate == 3; }},
+        {0xB000, 3, true, [](const ProfileRecord& p) { return p.CpiStep == 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.eventClass << "/" << c.value);
+        const int before = option.Count(msg::kSettingChanged);
+        Event(c.eventClass, c.value);
+        EXPECT_EQ(option.Count(msg::kSettingChanged), before + (c.told ? 1 : 0));
+        EXPECT_TRUE(c.check(Published(1)));
+    }
+    EXPECT_EQ(IniString(Index(), L"OSDData", L"Message"), L"CPI: 1200");
+}
+
+TEST_F(MonitorEvents, ProfileChangeIsStoredPublishedAndTold) {
+    Event(0x3000, 6);  // no such profile
+    EXPECT_EQ(option.Count(msg::kProfileChanged), 0);
+    Event(0x3000, 3);
+    EXPECT_EQ(IniString(Index(), L"Setting", L"CurrentProfile"), L"2");
+    EXPECT_EQ(PublishedCurrent(), 2);
+    EXPECT_EQ(option.Count(msg::kProfileChanged), 1);
+}
+
+TEST_F(MonitorEvents, MacroDisplayAndRunProgramOnlyForTheirButtons) {
+    Event(0x4000, 6);  // button 6 runs a program: no macro to show
+    EXPECT_EQ(IniString(Index(), L"MacroOSD", L"MacroName"), L"<missing>");
+    Event(0x4000, 5);
+    EXPECT_EQ(IniString(Index(), L"MacroOSD", L"Number"), L"4");
+    EXPECT_EQ(IniString(Index(), L"MacroOSD", L"MacroName"), L"Reload");
+
+    Event(0x6000, 5);  // button 5 holds a macro: nothing to start
+    PumpMessages(1500);
+    EXPECT_FALSE(FileExists(folder.Path() + L"Runner-started"));
+    Event(0x6000, 6);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return FileExists(folder.Path() + L"Runner-started"); }));
+}
+
+TEST_F(MonitorEvents, ArrivalAndRemovalCountOnlyOnce) {
+    Presence(1);
+    EXPECT_EQ(IniString(Index(), L"Setting", L"Device"), L"1");
+    const DWORD t0 = ::GetTickCount();
+    Presence(1);  // already there: not even the arrival's settling pause
+    EXPECT_LT(::GetTickCount() - t0, 1500u);
+
+    Presence(0);
+    EXPECT_EQ(IniString(Index(), L"Setting", L"Device"), L"0");
+    Presence(0);
+    EXPECT_EQ(option.Count(WM_CLOSE), 1);
+}
