@@ -12,6 +12,8 @@
 #include "common/text_field.h"
 #include "monitor/device/host_reports.h"
 #include "monitor/events/game_switch_win.h"
+#include "monitor/events/tilt_rules.h"
+#include "monitor/events/tilt_scroll_win.h"
 #include "winlib/debug_out.h"
 #include "winlib/wide.h"
 
@@ -343,8 +345,13 @@ void CMonitorWnd::OnRunProgram(int button) {
     if (!program.empty()) ::ShellExecuteW(Handle(), L"open", program.c_str(), nullptr, nullptr, SW_SHOW);
 }
 
+// Each tilt event scrolls once; holding the wheel tilted sends more events.
 void CMonitorWnd::OnTilt(int value) {
     last_tilt_ = value;
+    const int step = TiltStepOf(static_cast<std::uint16_t>(value));
+    if (step == 0) return;
+    const int speed = copy_.With([](SettingsBlock& b) { return b.Profiles[EffectiveProfile(b)].TiltSpeed; });
+    TiltScroll(step, speed);
 }
 
 ButtonSlot CMonitorWnd::CurrentSlot(int button) {
