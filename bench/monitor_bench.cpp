@@ -6,12 +6,17 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "common/messages.h"
+#include "common/shared_block_win.h"
 #include "monitor/events/game_switch_win.h"
 #include "tests/win/monitor_harness.h"
+#include "tests/win/virtual_mouse_harness.h"
 
 using namespace tamber;
 using namespace tamber::test;
@@ -90,8 +95,56 @@ void ProfileEventLatency(const MonitorFolder& folder) {
                 Median(ms), ms.size());
 }
 
+long long LogMs(const std::string& line) { return std::atoll(line.c_str()); }
+
+// Monitor with the virtual mouse: the read-back after start, timed by the
+// mouse's own log, and one settings change applied.
+void WithTheVirtualMouse() {
+    MonitorFolder folder;
+    folder.Add(L"app\\devgate.dll", L"devgate.dll");
+    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    test::StandInWindow option(kOptionWindowTitle);
+    RunningMonitor monitor(folder);
+    if (!mouse.Ready() || !monitor.Window() || !WaitUntil(30000, [&] { return option.Count(msg::kReadBackDone) > 0; })) {
+        std::printf("end to end: Monitor did not read the virtual mouse back\n");
+        return;
+    }
+    PumpMessages(500);
+    const std::vector<std::string> log = Lines(Mousectl(L"log").out);
+    long long first = -1, last = -1;
+    for (const std::string& line : log) {
+        if (first < 0 && line.find(" GET 05") != std::string::npos) first = LogMs(line);
+        if (line.find(" SET 0E 03 01") != std::string::npos) last = LogMs(line);
+    }
+    constexpr double kReadAllPausesMs = 9000;  // a mouse without macros
+    std::printf("end to end read-all: %lld ms for %.0f ms of mandated pauses: %.3f (aim: at most 1.03)\n",
+                last - first, kReadAllPausesMs, static_cast<double>(last - first) / kReadAllPausesMs);
+
+    CSharedBlock shared;
+    auto block = std::make_unique<SettingsBlock>();
+    if (!shared.Open() || !shared.Fetch(*block)) return;
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        block->Profiles[1].Sensitivity_X = 5 + i;
+        block->SettingsChanged[1] = 1;
+        shared.Publish(*block);
+        const int before = option.Count(msg::kApplyDone);
+        const auto t0 = std::chrono::steady_clock::now();
+        ::PostMessageW(monitor.Window(), msg::kApply, 0, 0);
+        WaitUntil(10000, [&] { return option.Count(msg::kApplyDone) > before; });
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::printf("end to end apply of one settings change: %.0f ms (median of 3; the mouse's pauses: 1500 ms, "
+                "the pointer settings before them: 200 ms)\n",
+                Median(ms));
+    shared.Close();
+    monitor.Exit();
+}
+
 int main() {
     GameSwitchCheck();
+    WithTheVirtualMouse();
     MonitorFolder folder;
     // The first start of a fresh folder warms Wine's caches; it is not counted.
     RunningMonitor(folder).Exit();
