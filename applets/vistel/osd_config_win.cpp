@@ -8,19 +8,6 @@
 
 namespace tamber::vistel {
 
-namespace {
-
-// Monitor writes and reads the same keys (monitor/events/osd_link_win.cpp).
-constexpr char16_t kOsdSettingSection[] = u"OSDSetting";
-constexpr char16_t kOsdSettingKey[] = u"config";
-constexpr char16_t kOsdDataSection[] = u"OSDData";
-constexpr char16_t kOsdMessageKey[] = u"Message";
-constexpr char16_t kMacroOsdSection[] = u"MacroOSD";
-constexpr char16_t kMacroNumberKey[] = u"Number";
-constexpr char16_t kMacroNameKey[] = u"MacroName";
-
-}  // namespace
-
 COsdConfig::COsdConfig(std::wstring indexPath) : path_(std::move(indexPath)) {}
 
 OsdSettings COsdConfig::LoadSettings() const {

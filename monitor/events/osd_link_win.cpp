@@ -23,13 +23,6 @@ constexpr Applet kApplets[] = {
     {L"Applets\\Chatpeek.exe", L"VELTRANIX_5820 Gaming Mouse OSD MSN"},
 };
 
-constexpr char16_t kOsdSettingSection[] = u"OSDSetting";
-constexpr char16_t kOsdSettingKey[] = u"config";
-constexpr char16_t kOsdDataSection[] = u"OSDData";
-constexpr char16_t kOsdMessageKey[] = u"Message";
-constexpr char16_t kMacroOsdSection[] = u"MacroOSD";
-constexpr char16_t kMacroNumberKey[] = u"Number";
-constexpr char16_t kMacroNameKey[] = u"MacroName";
 
 }  // namespace
 

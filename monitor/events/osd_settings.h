@@ -12,6 +12,15 @@ namespace tamber {
 
 inline constexpr std::size_t kOsdSettingsBytes = 648;
 
+// Where config.ini carries what Monitor and the display tell each other.
+inline constexpr char16_t kOsdSettingSection[] = u"OSDSetting";
+inline constexpr char16_t kOsdSettingKey[] = u"config";      // the record, structure form
+inline constexpr char16_t kOsdDataSection[] = u"OSDData";
+inline constexpr char16_t kOsdMessageKey[] = u"Message";     // text to show
+inline constexpr char16_t kMacroOsdSection[] = u"MacroOSD";
+inline constexpr char16_t kMacroNumberKey[] = u"Number";     // 0-based button of the macro just started
+inline constexpr char16_t kMacroNameKey[] = u"MacroName";
+
 struct OsdSettings {
     std::uint8_t bytes[kOsdSettingsBytes] = {};
 
