@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "reflect.h"
+
 namespace tamber::win {
 
 CWindow::~CWindow() {
@@ -27,7 +29,13 @@ bool CWindow::Create(const CreateArgs& args) {
                              args.height, args.parent, nullptr, instance, this) != nullptr;
 }
 
-LRESULT CWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) { return Default(message, wParam, lParam); }
+// A window that does not handle a message about one of its controls lets the
+// control's own object have it first.
+LRESULT CWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (ReflectToControl(message, wParam, lParam, result)) return result;
+    return Default(message, wParam, lParam);
+}
 
 LRESULT CWindow::Default(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProcW(hwnd_, message, wParam, lParam);
