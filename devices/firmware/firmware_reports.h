@@ -158,12 +158,15 @@ inline constexpr std::uint8_t kMarker = 0xE0;
 // What the mouse reports to the host when something changes on the mouse
 // itself: the event class, and a value that the library posts beside it.
 namespace event_class {
+inline constexpr std::uint16_t kTilt = 0x1000;          // value: 1 one way, 255 the other
 inline constexpr std::uint16_t kProfile = 0x3000;       // value: profile + 1
 inline constexpr std::uint16_t kMacroStarted = 0x4000;  // value: button + 1
 inline constexpr std::uint16_t kRunProgram = 0x6000;    // value: button + 1
 inline constexpr std::uint16_t kCpiStage = 0xB000;      // value: stage + 1
 inline constexpr std::uint16_t kSensitivity = 0xC000;   // value: Y << 8 | X
 inline constexpr std::uint16_t kPollingRate = 0xD000;   // value: rate + 1
+inline constexpr std::uint16_t kOpenConfiguration = 0xA000;  // value: 1
+inline constexpr std::uint16_t kMedia = 0xF000;         // value: the media request
 }  // namespace event_class
 
 inline constexpr int kSensitivityMin = 1;

@@ -13,16 +13,12 @@
 #include <string>
 
 #include "devices/firmware/firmware_model.h"
+#include "devices/firmware/firmware_reports.h"
 
 namespace tamber::vmouse {
 
-// Device event classes that only the virtual mouse raises; the firmware
-// model raises the others (firmware::event_class).
-namespace event_class {
-inline constexpr std::uint16_t kTilt = 0x1000;
-inline constexpr std::uint16_t kOpenConfiguration = 0xA000;
-inline constexpr std::uint16_t kMedia = 0xF000;
-}  // namespace event_class
+// The mouse's event classes, whichever part of it raises them.
+namespace event_class = firmware::event_class;
 
 // Tilt values as the host scrolls them: 1 moves the view right, 255 left.
 inline constexpr std::uint16_t kTiltRight = 1;
