@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Draws Option's skin: every picture, mask and description file of the
+program folder's Skins\\ folder.
+
+One source of truth per window. Each module in windows/ states its window's
+size and outline, the rectangles of its buttons and the places the program
+covers with child windows or writes on, and draws its background. From that
+one statement this script derives, for each window:
+
+  - an SVG per state (normal, over, down): the background, then every button
+    in that state, each clipped to its own rectangle, so the state pictures
+    cannot differ outside the buttons and the program's cut-outs line up;
+  - the mask SVG, built from the same per-pixel outline that draws the
+    window's frame, so the region and the frame agree to the pixel;
+  - the description file ([BUTTONINFO] name,x,y,width,height), written from
+    the very rectangles the pictures were clipped to.
+
+rsvg-convert rasterises the SVGs; ImageMagick writes the JPEGs (quality 92,
+no chroma subsampling) and the 24-bit BMP masks. Nothing reaches the output
+folder before every check has passed: the layout (no button outside its
+picture, in a cut corner, on another button, on a child window or on text
+the program writes) and the rendered result (state pictures identical
+outside the buttons, text places flat, masks exactly black and white and
+equal to the outline, every file of its window's size).
+
+    make_skin.py --out APP/Skins [--work DIR] [--preview DIR]
+    make_skin.py --check           layout checks only, nothing drawn
+    make_skin.py --list-outputs    the file names written to --out
+
+--preview also writes, per window, <name>_demo.png: the window cut by its
+mask on a grey desktop, put together from the finished JPEGs with a few
+buttons pointed at or pressed and sample captions and texts in the
+program's places, to judge the skin as it will be seen. test_make_skin.py
+checks the checks on small made-up windows.
+"""
+
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of __pycache__
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import art  # noqa: E402
+from layout import STATES, Window, ini_text, runs_path, validate  # noqa: E402
+from windows import WINDOWS  # noqa: E402
+
+JPEG_QUALITY = "92"
+
+
+class SkinError(Exception):
+    pass
+
+
+# --- what gets written ------------------------------------------------------
+
+def ini_files(windows: list[Window]) -> dict[str, str]:
+    """Description file name -> text. Windows that share a file must
+    describe it identically; that is checked in check_layout()."""
+    files: dict[str, str] = {}
+    for win in windows:
+        if win.ini:
+            files.setdefault(win.ini, ini_text(win.buttons))
+    return files
+
+
+def output_names(windows: list[Window]) -> list[str]:
+    names: list[str] = []
+    for win in windows:
+        names += [win.mask, *win.pictures.values()]
+    names += list(ini_files(windows))
+    return names
+
+
+def check_layout(windows: list[Window]) -> list[str]:
+    errors: list[str] = []
+    for win in windows:
+        errors += validate(win)
+    texts: dict[str, tuple[str, str]] = {}
+    for win in windows:
+        if not win.ini:
+            continue
+        text = ini_text(win.buttons)
+        if win.ini in texts and texts[win.ini][1] != text:
+            errors.append(f"{win.name}: describes {win.ini} differently from {texts[win.ini][0]}")
+        texts.setdefault(win.ini, (win.name, text))
+    # Windows Explorer and Wine find files without regard to case.
+    seen: dict[str, str] = {}
+    for win in windows:
+        for name in [win.mask, *win.pictures.values()]:
+            key = name.lower()
+            if key in seen:
+                errors.append(f"{win.name}: {name} is also written by {seen[key]}")
+            seen[key] = win.name
+    return errors
+
+
+# --- SVG --------------------------------------------------------------------
+
+def state_svg(win: Window, state: str) -> str:
+    svg = art.Svg(win.w, win.h)
+    win.background(svg, win)
+    for b in win.buttons:
+        clip = svg.clip_rect(f"button-{b.key}", b.rect)
+        svg.add(f'<g clip-path="{clip}">')
+        b.look(svg, b.rect, state)
+        svg.add("</g>")
+    return svg.text()
+
+
+def mask_svg(win: Window) -> str:
+    svg = art.Svg(win.w, win.h)
+    svg.add(art.rect(0, 0, win.w, win.h, "#ffffff"))
+    svg.add(f'<path fill="#000000" shape-rendering="crispEdges" d="{runs_path(win.outline.runs())}"/>')
+    return svg.text()
+
+
+# --- tools ------------------------------------------------------------------
+
+class Tools:
+    def __init__(self, rsvg: str, convert: str):
+        self.rsvg, self.convert = rsvg, convert
+
+    def run(self, args: list[str]) -> bytes:
+        try:
+            done = subprocess.run(args, capture_output=True, check=False)
+        except OSError as e:
+            raise SkinError(f"cannot run {args[0]}: {e}") from e
+        if done.returncode != 0:
+            raise SkinError(f"{' '.join(args)} failed:\n{done.stderr.decode(errors='replace')}")
+        return done.stdout
+
+    def check_font(self) -> None:
+        """rsvg-convert quietly draws missing fonts in another face; the
+        wordmark would change without anyone noticing."""
+        fc_match = shutil.which("fc-match")
+        if fc_match is None:
+            return
+        family = self.run([fc_match, "-f", "%{family}", f"{art.FONT}:bold"]).decode(errors="replace")
+        if art.FONT not in family.split(","):
+            raise SkinError(f"font '{art.FONT}' not found (fontconfig offers '{family}'); "
+                            f"install Debian's fonts-roboto-unhinted")
+
+    def rasterise(self, svg: Path, png: Path) -> None:
+        self.run([self.rsvg, "--format=png", "--output", str(png), str(svg)])
+
+    def jpeg(self, png: Path, out: Path) -> None:
+        self.run([self.convert, str(png), "-background", art.BG, "-alpha", "remove", "-alpha", "off", "-strip",
+                  "-sampling-factor", "1x1", "-quality", JPEG_QUALITY, f"JPEG:{out}"])
+
+    def bmp_mask(self, png: Path, out: Path) -> None:
+        self.run([self.convert, str(png), "-background", "white", "-alpha", "remove", "-alpha", "off",
+                  "-colorspace", "Gray", "-threshold", "50%", "-type", "TrueColor", f"BMP3:{out}"])
+
+    def rgb(self, picture: Path, w: int, h: int) -> bytes:
+        data = self.run([self.convert, str(picture), "-alpha", "off", "-depth", "8", "rgb:-"])
+        if len(data) != w * h * 3:
+            raise SkinError(f"{picture.name}: {len(data)} bytes of pixels, expected {w}x{h}")
+        return data
+
+
+# --- checks on rendered files -------------------------------------------------
+
+def png_size(path: Path) -> tuple[int, int]:
+    head = path.read_bytes()[:24]
+    if head[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SkinError(f"{path.name}: not a PNG")
+    return struct.unpack(">II", head[16:24])
+
+
+def jpeg_size(path: Path) -> tuple[int, int]:
+    data = path.read_bytes()
+    i = 2
+    while i + 9 < len(data):
+        if data[i] != 0xFF:
+            raise SkinError(f"{path.name}: broken JPEG marker stream")
+        marker = data[i + 1]
+        length = struct.unpack(">H", data[i + 2:i + 4])[0]
+        if marker in (0xC0, 0xC1, 0xC2):
+            h, w = struct.unpack(">HH", data[i + 5:i + 9])
+            comps = data[i + 9]
+            factors = {data[i + 11 + 3 * c] for c in range(comps)}
+            if factors != {0x11}:
+                raise SkinError(f"{path.name}: colour is subsampled; the cut-outs would bleed")
+            return w, h
+        i += 2 + length
+    raise SkinError(f"{path.name}: no frame header")
+
+
+def check_mask_bmp(path: Path, win: Window) -> None:
+    """24-bit uncompressed, the window's size, and each pixel exactly white
+    outside the outline and exactly black inside it."""
+    data = path.read_bytes()
+    if data[:2] != b"BM":
+        raise SkinError(f"{path.name}: not a BMP")
+    offset = struct.unpack("<I", data[10:14])[0]
+    w, h, planes, bpp, compression = struct.unpack("<iiHHI", data[18:34])
+    if (w, abs(h), bpp, compression) != (win.w, win.h, 24, 0):
+        raise SkinError(f"{path.name}: {w}x{abs(h)} {bpp}-bit compression {compression}, "
+                        f"expected {win.w}x{win.h} 24-bit uncompressed")
+    stride = (w * 3 + 3) & ~3
+    runs = win.outline.runs()
+    for y in range(win.h):
+        row_at = offset + (win.h - 1 - y if h > 0 else y) * stride
+        row = data[row_at:row_at + w * 3]
+        run = runs[y] or (0, 0)
+        expected = b"\xff" * (3 * run[0]) + b"\x00" * (3 * (run[1] - run[0])) + b"\xff" * (3 * (w - run[1]))
+        if row != expected:
+            bad = next(i for i in range(len(row)) if row[i] != expected[i]) // 3
+            raise SkinError(f"{path.name}: pixel ({bad},{y}) is not the outline's exact black or white")
+
+
+def check_states(win: Window, pixels: dict[str, bytes]) -> None:
+    """The program pastes a cut-out of the over or down picture onto the
+    normal one: outside the buttons the three must be the same."""
+    base = pixels["normal"]
+    for y in range(win.h):
+        holes = sorted((b.rect.x, b.rect.right) for b in win.buttons if b.rect.y <= y < b.rect.bottom)
+        spans, x = [], 0
+        for s, e in holes:
+            if s > x:
+                spans.append((x, s))
+            x = max(x, e)
+        spans.append((x, win.w))
+        for state in STATES[1:]:
+            other = pixels[state]
+            for s, e in spans:
+                a, b = (y * win.w + s) * 3, (y * win.w + e) * 3
+                if base[a:b] != other[a:b]:
+                    col = s + next(i for i in range(b - a) if base[a + i] != other[a + i]) // 3
+                    raise SkinError(f"{win.name}: {state} differs from normal at ({col},{y}), "
+                                    f"outside every button")
+
+
+def check_areas(win: Window, normal: bytes) -> None:
+    """The program writes text with a transparent or a fixed background:
+    the picture must be one flat colour there (that colour, when fixed)."""
+    for area in win.areas:
+        if area.kind != "text":
+            continue
+        r = area.rect
+        first = normal[(r.y * win.w + r.x) * 3:(r.y * win.w + r.x) * 3 + 3]
+        if area.ground is not None:
+            want = bytes.fromhex(area.ground.lstrip("#"))
+            if first != want:
+                raise SkinError(f"{win.name}: behind '{area.what}' the picture is #{first.hex()}, "
+                                f"the program paints {area.ground}")
+        for y in range(r.y, r.bottom):
+            row = normal[(y * win.w + r.x) * 3:(y * win.w + r.right) * 3]
+            if row != first * r.w:
+                col = r.x + next(i for i in range(len(row)) if row[i] != first[i % 3]) // 3
+                raise SkinError(f"{win.name}: artwork at ({col},{y}) under the program's text '{area.what}'")
+
+
+# --- previews -----------------------------------------------------------------
+
+# Which buttons a preview shows pointed at or pressed, to judge the states in
+# place, with the program's captions and texts drawn on top.
+DEMO = {
+    "main": {4: "over", 10: "over", 24: "down", 28: "down", 7: "down", 2: "over"},
+    "folder": {3: "over", 2: "down"},
+    "bar": {1: "over"},
+    "restore": {2: "down", 3: "over"},
+}
+
+
+def demo_svg(win: Window, pictures: dict[str, str]) -> str:
+    svg = art.Svg(win.w, win.h)
+    svg.add(f'<image href="{pictures["normal"]}" x="0" y="0" width="{win.w}" height="{win.h}"/>')
+    for b in win.buttons:
+        state = DEMO.get(win.name, {}).get(b.key)
+        if state:
+            clip = svg.clip_rect(f"demo-{b.key}", b.rect)
+            svg.add(f'<image href="{pictures[state]}" x="0" y="0" width="{win.w}" height="{win.h}" '
+                    f'clip-path="{clip}"/>')
+    # The program's font is a medium condensed face about 18 px high.
+    for b in win.buttons:
+        if not b.sample:
+            continue
+        base = b.rect.cy + 5.3
+        if b.align == "left":
+            svg.add(art.label(b.rect.x + 5, base, b.sample, 15.5, art.WHITE, 500))
+        else:
+            svg.add(art.label(b.rect.cx, base, b.sample, 15.5, art.WHITE, 500, anchor="middle"))
+    for area in win.areas:
+        if area.sample:
+            # Titles are red, or grey on a dialog that paints their background.
+            if area.what == "title":
+                colour = "#5b5b5b" if area.ground else art.RED
+            else:
+                colour = "#d0d0d0"
+            for i, line in enumerate(area.sample.split("\n")):
+                svg.add(art.label(area.rect.x, area.rect.y + 13 + i * 17, line, 14.5, colour, 500))
+    return svg.text()
+
+
+def write_previews(win: Window, work: Path, preview: Path, tools: Tools) -> None:
+    preview.mkdir(parents=True, exist_ok=True)
+    for png in [*(f"{win.name}_{state}.png" for state in win.pictures), f"{win.name}_mask.png"]:
+        shutil.copyfile(work / png, preview / png)
+    # The demo is put together from the JPEGs themselves, so compression
+    # seams at the button edges show as they will in the program.
+    demo = work / f"{win.name}_demo.svg"
+    demo.write_text(demo_svg(win, {state: f"staged/{name}" for state, name in win.pictures.items()}),
+                    encoding="utf-8")
+    shaped = work / f"{win.name}_demo_full.png"
+    tools.rasterise(demo, shaped)
+    # On a desktop-grey ground, cut by the mask, as the window will appear.
+    tools.run([tools.convert, "-size", f"{win.w + 40}x{win.h + 40}", "xc:#59606a",
+               "(", str(shaped), "(", str(work / f"{win.name}_mask.png"), "-alpha", "off", "-negate", ")",
+               "-alpha", "off", "-compose", "CopyOpacity", "-composite", ")",
+               "-compose", "Over", "-geometry", "+20+20", "-composite", str(preview / f"{win.name}_demo.png")])
+
+
+# --- main -------------------------------------------------------------------
+
+def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: Path | None) -> None:
+    tools.check_font()
+    work.mkdir(parents=True, exist_ok=True)
+    staged = work / "staged"
+    if staged.exists():
+        shutil.rmtree(staged)
+    staged.mkdir()
+    for win in windows:
+        pixels: dict[str, bytes] = {}
+        for state, picture in win.pictures.items():
+            svg = work / f"{win.name}_{state}.svg"
+            png = work / f"{win.name}_{state}.png"
+            svg.write_text(state_svg(win, state), encoding="utf-8")
+            tools.rasterise(svg, png)
+            if png_size(png) != (win.w, win.h):
+                raise SkinError(f"{png.name}: {png_size(png)} instead of {win.w}x{win.h}")
+            pixels[state] = tools.rgb(png, win.w, win.h)
+            tools.jpeg(png, staged / picture)
+            if jpeg_size(staged / picture) != (win.w, win.h):
+                raise SkinError(f"{picture}: not {win.w}x{win.h}")
+        if win.buttons:
+            check_states(win, pixels)
+        check_areas(win, pixels["normal"])
+
+        svg = work / f"{win.name}_mask.svg"
+        png = work / f"{win.name}_mask.png"
+        svg.write_text(mask_svg(win), encoding="utf-8")
+        tools.rasterise(svg, png)
+        tools.bmp_mask(png, staged / win.mask)
+        check_mask_bmp(staged / win.mask, win)
+        if preview is not None:
+            write_previews(win, work, preview, tools)
+
+    for name, text in ini_files(windows).items():
+        (staged / name).write_bytes(text.encode("ascii"))
+
+    out.mkdir(parents=True, exist_ok=True)
+    for name in output_names(windows):
+        # Replace each file whole, so the program never reads half of one.
+        fd, tmp = tempfile.mkstemp(dir=out, prefix=".skin-")
+        os.close(fd)
+        shutil.copyfile(staged / name, tmp)
+        os.replace(tmp, out / name)
+
+
+def main(argv: list[str]) -> int:
+    ap = argparse.ArgumentParser(description="Draw Option's skin.")
+    ap.add_argument("--out", type=Path, help="the program folder's Skins folder")
+    ap.add_argument("--work", type=Path, help="for the SVGs and PNGs drawn on the way (default: OUT/../skins-work)")
+    ap.add_argument("--preview", type=Path, help="also write PNG previews here")
+    ap.add_argument("--rsvg", default="rsvg-convert")
+    ap.add_argument("--convert", default="convert")
+    ap.add_argument("--check", action="store_true", help="check the layout only")
+    ap.add_argument("--list-outputs", action="store_true", help="print the names of the files written to --out")
+    args = ap.parse_args(argv)
+
+    if args.list_outputs:
+        print("\n".join(output_names(WINDOWS)))
+        return 0
+    errors = check_layout(WINDOWS)
+    if errors:
+        print("make_skin: the skin's layout is inconsistent:", *errors, sep="\n  ", file=sys.stderr)
+        return 1
+    if args.check:
+        return 0
+    if args.out is None:
+        ap.error("--out is required")
+    work = args.work or args.out.parent / "skins-work"
+    try:
+        build(WINDOWS, args.out, work, Tools(args.rsvg, args.convert), args.preview)
+    except SkinError as e:
+        print(f"make_skin: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,8 @@
+"""One module per window of Option's skin. Each holds the window's size,
+outline, the places the program fills itself and the button rectangles, and
+draws the window's background; make_skin.py derives the pictures, the mask
+and the description file from it."""
+
+from windows import main, start, progsel, rename, restore
+
+WINDOWS = [main.WINDOW, start.WINDOW, progsel.WINDOW, rename.WINDOW, restore.WINDOW]
