@@ -56,6 +56,7 @@ bool CBitmapBtn::Create(HWND parent, const SkinRect& rect) {
 bool CBitmapBtn::Attach(HWND button) {
     if (hwnd_ || !button || !::SetPropW(button, kObjectProperty, this)) return false;
     hwnd_ = button;
+    win::SetReflectTarget(button, this);
     buttonProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CBitmapBtn::SubclassProc)));
     // Owner-drawn whatever type of push button it was made as; the tab stop
@@ -70,6 +71,13 @@ bool CBitmapBtn::Attach(HWND button) {
 
 CBitmapBtn* CBitmapBtn::FromHandle(HWND button) {
     return button ? static_cast<CBitmapBtn*>(::GetPropW(button, kObjectProperty)) : nullptr;
+}
+
+bool CBitmapBtn::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message != WM_DRAWITEM) return false;
+    DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    result = TRUE;
+    return true;
 }
 
 bool CBitmapBtn::ReflectDrawItem(const DRAWITEMSTRUCT* item) {
@@ -145,6 +153,7 @@ LRESULT CALLBACK CBitmapBtn::SubclassProc(HWND hwnd, UINT message, WPARAM wParam
     const WNDPROC buttonProc = std::exchange(self->buttonProc_, nullptr);
     ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonProc));
     ::RemovePropW(hwnd, kObjectProperty);
+    win::SetReflectTarget(hwnd, nullptr);
     if (self->tooltip_) ::DestroyWindow(std::exchange(self->tooltip_, nullptr));
     self->toolAdded_ = false;
     self->hwnd_ = nullptr;

@@ -3,8 +3,9 @@
 // pressed, disabled) with an optional caption over it. All buttons have
 // control identifier 0; their parents tell them apart by window handle.
 //
-// The parent reflects WM_DRAWITEM with CBitmapBtn::ReflectDrawItem; clicks
-// reach it as WM_COMMAND carrying the button's handle in lParam.
+// A window of the window layer hands WM_DRAWITEM back to the button, which
+// draws itself; clicks reach the parent as WM_COMMAND carrying the button's
+// handle in lParam.
 #pragma once
 
 #include <windows.h>
@@ -15,15 +16,16 @@
 #include "button_look.h"
 #include "skin_rect.h"
 #include "winlib/handles.h"
+#include "winlib/reflect.h"
 
 namespace tamber::skin {
 
-class CBitmapBtn {
+class CBitmapBtn : public win::IReflectTarget {
 public:
     CBitmapBtn() = default;
     CBitmapBtn(const CBitmapBtn&) = delete;
     CBitmapBtn& operator=(const CBitmapBtn&) = delete;
-    virtual ~CBitmapBtn();
+    ~CBitmapBtn() override;
 
     // A visible owner-drawn child push button with an empty text at `rect`
     // of `parent`, identifier 0.
@@ -52,6 +54,9 @@ public:
     // For the parent's WM_DRAWITEM: true when the item was one of these buttons.
     static bool ReflectDrawItem(const DRAWITEMSTRUCT* item);
     static CBitmapBtn* FromHandle(HWND button);
+
+    // WM_DRAWITEM only: commands stay with the parent.
+    bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     // Set by the owning window before the button is first drawn.
     bool multiLineCaption = false;        // with a caption rectangle: wrap instead of one line

@@ -1,0 +1,126 @@
+#include "skinned_dialog_win.h"
+
+#include <utility>
+
+#include "common/program_folder_win.h"
+#include "picture_win.h"
+#include "region_win.h"
+#include "skin_file_win.h"
+#include "winlib/wide.h"
+
+namespace tamber::skin {
+
+SkinPictures SkinPictures::WithPrefix(const std::wstring& prefix) {
+    return {prefix + L"_mask.bmp", prefix + L"_normal.JPG", prefix + L"_over.JPG", prefix + L"_down.JPG",
+            prefix + L"_normal.jpg"};
+}
+
+namespace {
+
+std::wstring& Folder() {
+    static std::wstring folder = tamber::ProgramFolder();
+    return folder;
+}
+
+}  // namespace
+
+const std::wstring& CSkinnedDialog::ProgramFolder() { return Folder(); }
+
+void CSkinnedDialog::SetProgramFolder(std::wstring folder) { Folder() = std::move(folder); }
+
+std::wstring CSkinnedDialog::SkinFile(const std::wstring& name) {
+    return win::ToWide(SkinPath(win::ToU16(ProgramFolder()), win::ToU16(name)));
+}
+
+void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
+    LoadPicture(SkinFile(pictures.mask), mask_);
+    LoadPicture(SkinFile(pictures.normal), normal_);
+    LoadPicture(SkinFile(pictures.down), down_);
+    LoadPicture(SkinFile(pictures.over), over_);
+    LoadPicture(SkinFile(pictures.disabled), disabled_);
+    backgroundSize_ = LoadPicture(SkinFile(pictures.normal), background_);
+}
+
+ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
+                                         const wchar_t* key) {
+    const ButtonEntry entry = ReadButtonEntry(SkinFile(descriptionFile), key);
+    if (button.Create(Handle(), entry.rect))
+        button.SetStatePictures(normal_.Get(), over_.Get(), down_.Get(), disabled_.Get(), entry.rect);
+    return entry;
+}
+
+void CSkinnedDialog::ReleaseStatePictures() {
+    normal_.Close();
+    over_.Close();
+    down_.Close();
+    disabled_.Close();
+}
+
+void CSkinnedDialog::SizeToBackground() {
+    ::SetWindowPos(Handle(), nullptr, 0, 0, backgroundSize_.cx, backgroundSize_.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CSkinnedDialog::ApplyRegion(bool redraw) {
+    win::CRegion region = RegionFromMask(mask_.Get());
+    // The system owns a region once it is set.
+    if (region && ::SetWindowRgn(Handle(), region.Get(), redraw)) region.Detach();
+}
+
+void CSkinnedDialog::Paint() {
+    PAINTSTRUCT ps;
+    const HDC dc = ::BeginPaint(Handle(), &ps);
+    RECT client;
+    ::GetClientRect(Handle(), &client);
+    const int width = client.right, height = client.bottom;
+    win::CMemoryDc canvas(::CreateCompatibleDC(dc));
+    win::CBitmap bitmap(::CreateCompatibleBitmap(dc, width, height));
+    if (canvas && bitmap) {
+        const win::CSelectObject selectBitmap(canvas.Get(), bitmap.Get());
+        ::FillRect(canvas.Get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        if (background_) {
+            win::CMemoryDc source(::CreateCompatibleDC(dc));
+            const win::CSelectObject selectSource(source.Get(), background_.Get());
+            ::BitBlt(canvas.Get(), 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
+        }
+        PaintOver(canvas.Get());
+        ::BitBlt(dc, 0, 0, width, height, canvas.Get(), 0, 0, SRCCOPY);
+    }
+    ::EndPaint(Handle(), &ps);
+}
+
+void CSkinnedDialog::DragFromBackground(HWND target, LPARAM lParam) {
+    ::PostMessageW(target, WM_NCLBUTTONDOWN, HTCAPTION, lParam);
+}
+
+void CSkinnedDialog::DeletePictures() {
+    mask_.Close();
+    background_.Close();
+    ReleaseStatePictures();
+}
+
+LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return TRUE;  // the paint covers everything
+    default: return CDialog::OnMessage(message, wParam, lParam);
+    }
+}
+
+win::CFont MakeSkinFont(int height, int width) {
+    return win::CFont(::CreateFontW(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                                    FF_MODERN | DEFAULT_PITCH, kSkinFontFace));
+}
+
+void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, const SkinText& look) {
+    const win::CFont font = MakeSkinFont(look.height, look.width);
+    const win::CSelectObject select(dc, font.Get());
+    ::SetBkMode(dc, look.transparent ? TRANSPARENT : OPAQUE);
+    ::SetBkColor(dc, look.background);
+    ::SetTextColor(dc, look.colour);
+    RECT r = rect;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+}
+
+}  // namespace tamber::skin
