@@ -24,6 +24,18 @@ inline constexpr unsigned kProfileChanged = kWmUser + 231;   // 1255
 inline constexpr unsigned kApplyDone = kWmUser + 232;        // 1256
 inline constexpr unsigned kSettingChanged = kWmUser + 233;   // 1257
 
+// Apply kinds of kApply.
+inline constexpr unsigned kApplyNormal = 0;
+inline constexpr unsigned kApplyRestored = 1;  // after restoring defaults: the flags are already set
+
+// Posted by Option's pages to its main window.
+inline constexpr unsigned kShowPage = kWmUser + 10001;        // 11025: wParam page number
+inline constexpr unsigned kSlotRequest = kWmUser + 10002;     // 11026: wParam kind, lParam per kind
+inline constexpr unsigned kLanguageChange = kWmUser + 10003;  // 11027: wParam index, lParam 0 or 1
+inline constexpr unsigned kSelectButton = kWmUser + 10004;    // 11028: wParam 40000, lParam slot
+inline constexpr unsigned kSelectButtonTag = 40000;
+inline constexpr unsigned kSliderChanged = kWmUser + 70;      // 1094: wParam value, lParam control
+
 // Posted by Monitor to the on-screen display.
 inline constexpr unsigned kOsdShow = kWmUser + 300;          // 1324: wParam 40 / 50 / 70
 inline constexpr unsigned kOsdSettings = kWmUser + 302;      // 1326

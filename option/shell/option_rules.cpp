@@ -272,12 +272,14 @@ bool ChooseLightingColour(ProfileRecord& profile, int choice) {
 
 // --- Profiles ---------------------------------------------------------------------
 
-bool CanStepPrevious(const SettingsBlock& block) { return block.CurrentProfile > 0; }
+// Before the mouse has named a current profile (-1) the window shows
+// profile 0, so stepping starts from there too.
+bool CanStepPrevious(const SettingsBlock& block) { return EffectiveProfile(block) > 0; }
 
-bool CanStepNext(const SettingsBlock& block) { return block.CurrentProfile < kProfileCount - 1; }
+bool CanStepNext(const SettingsBlock& block) { return EffectiveProfile(block) < kProfileCount - 1; }
 
 bool StepProfile(SettingsBlock& block, int step) {
-    const int target = std::clamp(block.CurrentProfile + step, 0, kProfileCount - 1);
+    const int target = std::clamp(EffectiveProfile(block) + step, 0, kProfileCount - 1);
     if (target == block.CurrentProfile) return false;
     block.CurrentProfile = target;
     return true;

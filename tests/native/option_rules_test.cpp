@@ -609,7 +609,9 @@ TEST(Profiles, SteppingStopsAtTheEnds) {
     } cases[] = {
         {0, -1, 0, false}, {1, -1, 0, true},  {4, -1, 3, true},
         {4, +1, 4, false}, {3, +1, 4, true},  {0, +1, 1, true},
-        {-1, -1, 0, true}, {-1, +1, 0, true},  // before the mouse has named one
+        // Before the mouse has named one the window shows profile 0: next
+        // goes on to profile 1, not to the profile already on show.
+        {-1, -1, 0, true}, {-1, +1, 1, true},
     };
     for (const auto& c : cases) {
         auto block = DefaultBlock(c.from);
