@@ -1,0 +1,14 @@
+#include "page_factory_win.h"
+
+#include "start_page_win.h"
+
+namespace tamber {
+
+std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
+    switch (slot) {
+    case PageSlot::Start: return std::make_unique<CDlgStart>(context);
+    default: return nullptr;
+    }
+}
+
+}  // namespace tamber

@@ -1,0 +1,476 @@
+#include "option_dlg_win.h"
+
+#include "common/messages.h"
+#include "common/profile_store_win.h"
+#include "common/text_field.h"
+#include "key_filter.h"
+#include "option/pages/page_factory_win.h"
+#include "option/resources/option_resources.h"
+#include "resources/program_resources.h"
+#include "winlib/debug_out.h"
+#include "winlib/wide.h"
+
+namespace tamber {
+
+namespace {
+
+constexpr UINT_PTR kApplyTimeoutTimer = 1;
+constexpr wchar_t kMainDescription[] = L"skin_main.ini";
+
+// The pages a page number or a function code leads to.
+constexpr PageSlot SlotOf(Page page) {
+    switch (page) {
+    case Page::Sensitivity: return PageSlot::Sensitivity;
+    case Page::System: return PageSlot::System;
+    case Page::MouseFunction: return PageSlot::MouseFunction;
+    case Page::KeyCommand: return PageSlot::KeyCommand;
+    case Page::MacroManager: return PageSlot::MacroManager;
+    case Page::SpecialFunction: return PageSlot::SpecialFunction;
+    case Page::Settings: return PageSlot::Settings;
+    case Page::Start:
+    case Page::None: break;
+    }
+    return PageSlot::Start;
+}
+
+// Shown one at a time in the content area.
+constexpr PageSlot kContentPages[] = {PageSlot::Start,         PageSlot::System,     PageSlot::Sensitivity,
+                                      PageSlot::MouseFunction, PageSlot::KeyCommand, PageSlot::MacroManager,
+                                      PageSlot::SpecialFunction, PageSlot::Settings};
+
+// Pages that take the selected slot, with the page each stands for.
+constexpr std::pair<PageSlot, Page> kSlotPages[] = {{PageSlot::MouseFunction, Page::MouseFunction},
+                                                    {PageSlot::KeyCommand, Page::KeyCommand},
+                                                    {PageSlot::MacroManager, Page::MacroManager},
+                                                    {PageSlot::SpecialFunction, Page::SpecialFunction}};
+
+}  // namespace
+
+COptionDlg::COptionDlg() : context_(std::make_unique<OptionContext>()) {}
+
+COptionDlg::~COptionDlg() = default;
+
+INT_PTR COptionDlg::Run() { return DoModal(IDD_OPTION_MAIN, nullptr); }
+
+LRESULT COptionDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: return OnCreate(wParam, lParam);
+    case WM_INITDIALOG: return OnInitDialog(wParam, lParam);
+    case WM_LBUTTONDOWN: DragFromBackground(Handle(), lParam); return 0;
+    case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(icon_.Get());
+    case WM_COMMAND:
+        if (lParam) OnCommand(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_SETCURSOR:
+        if (!busy_) break;
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != kApplyTimeoutTimer) break;
+        // Monitor never answered: it was ended while applying. The window
+        // must not stay captured with the wait cursor for ever.
+        win::DebugOut(L"Apply not answered: cursor released\n");
+        EndBusy();
+        return 0;
+    case WM_CLOSE: ::PostQuitMessage(-1); return 0;  // Monitor ends Option this way
+    case WM_DESTROY: OnDestroy(); return 0;
+    case msg::kReadBackDone: OnReadBackDone(); return 0;
+    case msg::kProfileChanged: OnProfileChanged(); return 0;
+    case msg::kApplyDone: EndBusy(); return 0;
+    case msg::kSettingChanged: OnSettingChanged(); return 0;
+    case msg::kShowPage:
+        ShowPage(static_cast<int>(wParam));
+        Button(MainButton::Settings).SetChecked(false);
+        return 0;
+    case msg::kSlotRequest: OnSlotRequest(wParam, lParam); return 0;
+    case msg::kLanguageChange: OnLanguageChange(wParam, lParam); return 0;
+    case msg::kSelectButton:
+        if (wParam == msg::kSelectButtonTag) OnSelectButton(lParam);
+        return 0;
+    default: break;
+    }
+    return CSkinnedDialog::OnMessage(message, wParam, lParam);
+}
+
+// Enter, Escape and Space go to their window as plain key messages, never to
+// the dialog manager, which would end the window on Enter or Escape.
+bool COptionDlg::PreTranslateMessage(MSG& msg) {
+    if (IsSwallowedKey(msg.message, msg.wParam)) {
+        ::DispatchMessageW(&msg);
+        return true;
+    }
+    return CSkinnedDialog::PreTranslateMessage(msg);
+}
+
+// --- Creation and destruction ------------------------------------------------------
+
+LRESULT COptionDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
+    if (Default(WM_CREATE, wParam, lParam) == -1) return -1;
+    context_->mainWindow = Handle();
+    ClearBlock(context_->committed);
+    AttachOrLoad();
+    context_->working = context_->committed;
+    context_->language.Load(ProgramFolder());
+    CreatePages();
+    BuildSkin();
+    ShowPageWindow(PageSlot::Start, true);
+    ApplyRegion(true);
+    return 0;
+}
+
+// Monitor's block when Monitor runs, for the whole life of the window;
+// otherwise the profile store, or the factory profiles when it cannot load.
+void COptionDlg::AttachOrLoad() {
+    if (shared_.Open()) {
+        shared_.Fetch(context_->committed);
+        ClearChangeFlags(context_->committed);
+        return;
+    }
+    if (!CProfileStore(ProgramFolder()).LoadAll(context_->committed)) DefaultFillAll(context_->committed);
+}
+
+void COptionDlg::CreatePages() {
+    for (const PagePlace& place : kPageTable) {
+        auto& page = pages_[static_cast<std::size_t>(place.slot)];
+        page = MakePage(place.slot, *context_);
+        if (!page) continue;
+        if (!page->Create(place.templateId, Handle())) {
+            page.reset();
+            continue;
+        }
+        ::SetWindowPos(page->Handle(), nullptr, place.x, place.y, place.width, place.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        ::ShowWindow(page->Handle(), place.shownAtStart ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void COptionDlg::BuildSkin() {
+    LoadPictures(skin::SkinPictures::WithPrefix(L"main"));
+    for (const MainButtonRow& row : kMainButtonTable) {
+        skin::CBitmapBtn& button = Button(row.button);
+        const skin::ButtonEntry entry = CreateButton(button, kMainDescription, row.key);
+        if (row.caption) button.SetCaption(context_->Text(row.caption));
+        if (row.leftAligned) button.captionAlignment = 1;
+        if (row.captionRect) {
+            button.captionRectSet = true;
+            button.captionRect = {5, 0, entry.rect.Width(), entry.rect.Height()};
+        }
+        if (row.disabled && button.Handle()) ::EnableWindow(button.Handle(), FALSE);
+    }
+    SizeToBackground();
+    ReleaseStatePictures();
+}
+
+LRESULT COptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
+    Default(WM_INITDIALOG, wParam, lParam);
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    icon_.Attach(static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0,
+                                                 LR_DEFAULTSIZE)));
+    const auto small = static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON,
+                                                       ::GetSystemMetrics(SM_CXSMICON),
+                                                       ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
+    ::SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    ::SetWindowTextW(Handle(), kOptionWindowTitle);
+
+    RECT work{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const SIZE size = BackgroundSize();
+    ::SetWindowPos(Handle(), nullptr, work.left + (work.right - work.left - size.cx) / 2,
+                   work.top + (work.bottom - work.top - size.cy) / 2, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    ShowPageWindow(PageSlot::NoButtonTabs, false);
+    ShowPageWindow(PageSlot::ButtonTabs, false);
+    ShowPageWindow(PageSlot::NoButtonTabs, true);
+    if (COptionPage* tabs = PageAt(PageSlot::NoButtonTabs)) tabs->SelectTab(page_number::kStart);
+    if (COptionPage* tabs = PageAt(PageSlot::ButtonTabs)) tabs->SelectTab(page_number::kStart);
+    Button(MainButton::Settings).SetChecked(false);
+    ShowPage(page_number::kStart);
+    SetLanguage(0);
+    RefreshAllViews();
+    return TRUE;
+}
+
+void COptionDlg::OnDestroy() {
+    Default(WM_DESTROY, 0, 0);
+    shared_.Close();
+    DeletePictures();
+    context_->language.Unload();
+    for (auto& page : pages_) page.reset();
+}
+
+// --- Commands ----------------------------------------------------------------------
+
+void COptionDlg::OnCommand(HWND control) {
+    for (std::size_t i = 0; i < kMainButtons; ++i)
+        if (buttons_[i].Handle() == control) return OnButton(static_cast<MainButton>(i));
+}
+
+void COptionDlg::OnButton(MainButton button) {
+    switch (button) {
+    case MainButton::Close:
+    case MainButton::Cancel: ::PostQuitMessage(-1); return;  // nothing is applied
+    case MainButton::Minimize: ::PostMessageW(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); return;
+    case MainButton::PreviousProfile: StepProfile(-1); return;
+    case MainButton::NextProfile: StepProfile(+1); return;
+    case MainButton::GameProgram: ChooseGameProgram(); return;
+    case MainButton::Rename: RenameProfile(); return;
+    case MainButton::Import: Import(); return;
+    case MainButton::Export: Export(); return;
+    case MainButton::Effect1: ChooseLightingEffect(context_->CurrentProfile(), EffectButton::Effect1); break;
+    case MainButton::Effect2: ChooseLightingEffect(context_->CurrentProfile(), EffectButton::Effect2); break;
+    case MainButton::EffectOff: ChooseLightingEffect(context_->CurrentProfile(), EffectButton::Off); break;
+    case MainButton::Settings: ShowSettingsPage(); return;
+    case MainButton::Ok:
+        Apply(msg::kApplyNormal);
+        ::PostQuitMessage(-1);
+        return;
+    case MainButton::Apply:
+        RefreshAllViews();
+        Apply(msg::kApplyNormal);
+        return;
+    default:
+        if (button >= MainButton::Colour0 && button <= MainButton::Colour7) {
+            ChooseLightingColour(context_->CurrentProfile(),
+                                 static_cast<int>(button) - static_cast<int>(MainButton::Colour0));
+            UpdateColourSelector();
+        }
+        return;
+    }
+    UpdateEffectSelector();
+}
+
+// --- Apply -------------------------------------------------------------------------
+
+void COptionDlg::Apply(unsigned kind) {
+    ::SetCapture(Handle());
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    SettingsBlock& working = context_->working;
+    if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
+    if (shared_.IsMapped()) shared_.Publish(working);
+    const HWND monitor = ::FindWindowW(nullptr, kMonitorWindowTitle);
+    if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
+    CProfileStore(ProgramFolder()).SaveAll(working);
+    FinishApply(working, context_->committed);
+
+    if (!monitor) {
+        EndBusy();
+        return;
+    }
+    // Monitor answers with 1256 once the mouse has everything.
+    busy_ = true;
+    ::SetTimer(Handle(), kApplyTimeoutTimer, kApplyTimeoutMs, nullptr);
+}
+
+void COptionDlg::EndBusy() {
+    ::KillTimer(Handle(), kApplyTimeoutTimer);
+    busy_ = false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    if (::GetCapture() == Handle()) ::ReleaseCapture();
+}
+
+bool COptionDlg::FetchShared(SettingsBlock& block) const { return shared_.IsMapped() && shared_.Fetch(block); }
+
+// --- Monitor's notifications ------------------------------------------------------------
+
+void COptionDlg::OnReadBackDone() {
+    auto shared = std::make_unique<SettingsBlock>();
+    ReloadAfterReadBack(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
+    RefreshAllViews();
+}
+
+void COptionDlg::OnProfileChanged() {
+    auto shared = std::make_unique<SettingsBlock>();
+    ReloadAfterProfileChange(FetchShared(*shared) ? shared.get() : nullptr, context_->committed,
+                             context_->working);
+    RefreshAllViews();
+}
+
+void COptionDlg::OnSettingChanged() {
+    auto shared = std::make_unique<SettingsBlock>();
+    MergeDeviceValues(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
+    RefreshAllViews();
+}
+
+// --- The pages' requests -----------------------------------------------------------------
+
+void COptionDlg::OnSlotRequest(WPARAM kind, LPARAM lParam) {
+    SettingsBlock& working = context_->working;
+    const int slot = context_->selectedSlot;
+    RequestOutcome outcome;
+    switch (ClassifySlotRequest(kind, lParam)) {
+    case SlotRequest::Ignored: return;
+    case SlotRequest::RestoreDefaults: outcome = RestoreDefaults(working, slot); break;
+    case SlotRequest::ResetSlot: outcome = ResetSlot(working, slot); break;
+    case SlotRequest::KeyCommand: {
+        KeyCommandEntry entry;
+        const COptionPage* page = PageAt(PageSlot::KeyCommand);
+        if (!page || !page->EditedKeyCommand(entry)) return;
+        outcome = StoreKeyCommand(working, slot, entry);
+        break;
+    }
+    case SlotRequest::MouseFunction:
+    case SlotRequest::SpecialFunction: {
+        const bool mouse = ClassifySlotRequest(kind, lParam) == SlotRequest::MouseFunction;
+        const COptionPage* page = PageAt(mouse ? PageSlot::MouseFunction : PageSlot::SpecialFunction);
+        ButtonSlot edited{};
+        if (!page || !page->EditedSlot(edited)) return;
+        outcome = StoreEditedSlot(working, slot, edited, mouse ? Page::MouseFunction : Page::SpecialFunction);
+        break;
+    }
+    case SlotRequest::Macro:
+        // No macro of the library is known here yet, so the request ends
+        // after the function code, as for a macro number that is not found.
+        outcome = StoreMacro(working, slot, nullptr);
+        break;
+    }
+    if (outcome.refreshAllViews) RefreshAllViews();
+    if (outcome.loadIntoKeyCommandPage && IsSlotIndex(slot))
+        if (COptionPage* page = PageAt(PageSlot::KeyCommand))
+            page->LoadSlot(slot, context_->CurrentProfile().MacroKeyInfo[slot]);
+    if (outcome.loadIntoPages) LoadSlotIntoPages(outcome.skip);
+    if (outcome.applyRestored) Apply(msg::kApplyRestored);
+}
+
+void COptionDlg::OnLanguageChange(WPARAM index, LPARAM lParam) {
+    if (lParam == 1) return RefreshAllViews();
+    if (lParam != 0) return;
+    SetLanguage(static_cast<int>(index));
+    ReloadCaptions();
+}
+
+void COptionDlg::SetLanguage(int index) {
+    languageIndex_ = index;
+    context_->language.Load(ProgramFolder());  // the index only picks the code shown
+    Button(MainButton::LanguageCode).SetCaption(LanguageCode(languageIndex_));
+    ::InvalidateRect(Button(MainButton::LanguageCode).Handle(), nullptr, FALSE);
+    Button(MainButton::ProfileLabel)
+        .SetCaption(win::ToWide(ProfileLabel(win::ToU16(context_->Text(text::kProfile)),
+                                             EffectiveProfile(context_->working))));
+    ::InvalidateRect(Handle(), nullptr, FALSE);
+}
+
+void COptionDlg::ReloadCaptions() {
+    const std::pair<MainButton, unsigned> captions[] = {
+        {MainButton::GameProgram, text::kGameProgram},
+        {MainButton::Settings, text::kSettings},
+        // The same text as at creation: the rename button must not change
+        // its meaning with the language.
+        {MainButton::Rename, text::kRename},
+        {MainButton::Import, text::kImport},
+        {MainButton::Export, text::kExport},
+        {MainButton::ButtonAssignmentCaption, text::kButtonAssignment},
+        {MainButton::ProfileSettingsCaption, text::kProfileSettings},
+        {MainButton::LightingEffectCaption, text::kLightingEffect},
+        {MainButton::LightingColourCaption, text::kLightingColour},
+        {MainButton::Ok, text::kOk},
+        {MainButton::Apply, text::kApply},
+        {MainButton::Cancel, text::kCancel},
+    };
+    for (const auto& [button, caption] : captions) {
+        Button(button).SetCaption(context_->Text(caption));
+        ::InvalidateRect(Button(button).Handle(), nullptr, FALSE);
+    }
+    for (PageSlot slot : {PageSlot::Settings, PageSlot::KeyCommand, PageSlot::SpecialFunction,
+                          PageSlot::MacroManager, PageSlot::NoButtonTabs, PageSlot::ButtonTabs})
+        if (COptionPage* page = PageAt(slot)) page->ReloadTexts();
+}
+
+void COptionDlg::OnSelectButton(LPARAM slot) {
+    win::DebugOut(L"Macro key message \n");
+    context_->selectedSlot = static_cast<int>(slot);
+    const int profile = context_->working.CurrentProfile;
+    if (!IsProfileIndex(profile) && profile != -1) return;
+    if (!IsSlotIndex(context_->selectedSlot)) return;
+    const int pageNumber =
+        PageNumberForFunctionCode(context_->CurrentProfile().MacroKeyInfo[context_->selectedSlot].FunctionCode);
+    ShowPageWindow(PageSlot::NoButtonTabs, false);
+    ShowPageWindow(PageSlot::ButtonTabs, true);
+    for (PageSlot tabs : {PageSlot::NoButtonTabs, PageSlot::ButtonTabs})
+        if (COptionPage* page = PageAt(tabs)) page->SelectTab(pageNumber);
+    Button(MainButton::Settings).SetChecked(false);
+    ShowPage(pageNumber);
+    LoadSlotIntoPages(Page::None);
+}
+
+void COptionDlg::ShowPage(int pageNumber) {
+    if (COptionPage* page = PageAt(PageSlot::KeyCommand)) page->StopCapture();
+    if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
+    for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
+    ShowPageWindow(SlotOf(PageForNumber(pageNumber)), true);
+}
+
+void COptionDlg::ShowSettingsPage() {
+    if (COptionPage* tabs = PageAt(PageSlot::NoButtonTabs)) tabs->SelectTab(page_number::kSettings);
+    if (COptionPage* tabs = PageAt(PageSlot::ButtonTabs)) tabs->SelectTab(page_number::kSettings);
+    if (COptionPage* page = PageAt(PageSlot::KeyCommand)) page->StopCapture();
+    if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
+    for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
+    ShowPageWindow(PageSlot::Settings, true);
+    Button(MainButton::Settings).SetChecked(true);
+}
+
+void COptionDlg::ShowPageWindow(PageSlot slot, bool show) {
+    if (COptionPage* page = PageAt(slot)) ::ShowWindow(page->Handle(), show ? SW_SHOW : SW_HIDE);
+}
+
+// --- Views -------------------------------------------------------------------------------
+
+void COptionDlg::RefreshAllViews() {
+    UpdateProfileLabel();
+    for (PageSlot slot : {PageSlot::Layout, PageSlot::System, PageSlot::Sensitivity})
+        if (COptionPage* page = PageAt(slot)) page->Refresh();
+    UpdateEffectSelector();
+    UpdateColourSelector();
+    LoadSlotIntoPages(Page::None);
+}
+
+void COptionDlg::UpdateProfileLabel() {
+    const SettingsBlock& working = context_->working;
+    if (HWND previous = Button(MainButton::PreviousProfile).Handle())
+        ::EnableWindow(previous, CanStepPrevious(working));
+    if (HWND next = Button(MainButton::NextProfile).Handle()) ::EnableWindow(next, CanStepNext(working));
+    skin::CBitmapBtn& label = Button(MainButton::ProfileLabel);
+    label.SetCaption(win::ToWide(
+        ProfileLabel(FieldText(context_->CurrentProfile().ProFileName), EffectiveProfile(working))));
+    ::InvalidateRect(label.Handle(), nullptr, FALSE);
+}
+
+void COptionDlg::UpdateEffectSelector() {
+    const EffectButton checked = CheckedEffectButton(LightingEffectState(context_->CurrentProfile()));
+    const std::pair<MainButton, EffectButton> buttons[] = {{MainButton::Effect1, EffectButton::Effect1},
+                                                           {MainButton::Effect2, EffectButton::Effect2},
+                                                           {MainButton::EffectOff, EffectButton::Off}};
+    for (const auto& [button, effect] : buttons) Button(button).SetChecked(effect == checked);
+}
+
+void COptionDlg::UpdateColourSelector() {
+    const int checked = CheckedColourChoice(LightingColourState(context_->CurrentProfile()));
+    for (int choice = 0; choice < kColourChoices; ++choice) Button(ColourButton(choice)).SetChecked(choice == checked);
+}
+
+void COptionDlg::LoadSlotIntoPages(tamber::Page skip) {
+    const int slot = context_->selectedSlot;
+    if (!IsSlotIndex(slot)) return;
+    const ButtonSlot& current = context_->CurrentProfile().MacroKeyInfo[slot];
+    for (const auto& [pageSlot, page] : kSlotPages)
+        if (page != skip)
+            if (COptionPage* target = PageAt(pageSlot)) target->LoadSlot(slot, current);
+}
+
+// --- Paint ---------------------------------------------------------------------------------
+
+// The legend beside the lighting selectors.
+void COptionDlg::PaintOver(HDC dc) {
+    const win::CFont font = skin::MakeSkinFont(17, 6);
+    const win::CSelectObject select(dc, font.Get());
+    ::SetBkMode(dc, TRANSPARENT);
+    for (const LegendRow& row : kLegend) {
+        const std::wstring text = context_->Text(row.text);
+        ::SetTextColor(dc, row.colour);
+        ::TextOutW(dc, kLegendX, row.y, text.c_str(), static_cast<int>(text.size()));
+    }
+}
+
+}  // namespace tamber

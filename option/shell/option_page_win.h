@@ -1,0 +1,38 @@
+// A page of the main window: a skinned child dialog that edits the current
+// profile of the working copy. The main window talks to every page through
+// these operations; a page overrides the ones it has.
+#pragma once
+
+#include "common/settings_block.h"
+#include "option/skin/skinned_dialog_win.h"
+#include "option_context.h"
+#include "page_table.h"
+
+namespace tamber {
+
+class COptionPage : public skin::CSkinnedDialog {
+public:
+    explicit COptionPage(OptionContext& context) : context_(context) {}
+
+    // Re-read the current profile and redraw.
+    virtual void Refresh() {}
+    // The selected slot of the current profile: its index and a copy of it.
+    virtual void LoadSlot(int /*slot*/, const ButtonSlot& /*copy*/) {}
+    // What the key command page holds, for a key command request; false
+    // from a page that holds none.
+    virtual bool EditedKeyCommand(KeyCommandEntry& /*entry*/) const { return false; }
+    // The mouse function or special function page's edited copy of the slot.
+    virtual bool EditedSlot(ButtonSlot& /*slot*/) const { return false; }
+    // Texts again from the language library, after a language change.
+    virtual void ReloadTexts() {}
+    // Tab pages: tab n checked (a page number; 8 checks none).
+    virtual void SelectTab(int /*pageNumber*/) {}
+    // Keystroke capture and macro recording end when another page is shown.
+    virtual void StopCapture() {}
+    virtual void StopRecording() {}
+
+protected:
+    OptionContext& context_;
+};
+
+}  // namespace tamber

@@ -1,0 +1,482 @@
+// Option.exe run for real in a scratch program folder with the built skin,
+// alone or beside Monitor (and the virtual mouse), driven through its
+// skinned buttons as a user would press them. What Option did is read back
+// from its outputs: the profile store, the shared block, the mouse's log.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <memory>
+#include <sstream>
+
+#include "common/messages.h"
+#include "common/profile_store_win.h"
+#include "common/shared_block_win.h"
+#include "common/text_field.h"
+#include "monitor_harness.h"
+#include "option/skin/skin_description.h"
+#include "option/skin/skin_file_win.h"
+#include "virtual_mouse_harness.h"
+
+using namespace tamber;
+using namespace tamber::test;
+
+namespace {
+
+constexpr DWORD kStartMs = 20000;
+constexpr DWORD kReadAllMs = 25000;
+
+// A program folder with Option, its language library and its skin.
+class OptionFolder : public MonitorFolder {
+public:
+    OptionFolder() {
+        Add(L"app\\Option.exe", L"Option.exe");
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW(BuiltFile(L"app\\Skins\\*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                Add(std::wstring(L"app\\Skins\\") + found.cFileName, std::wstring(L"Skins\\") + found.cFileName);
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+    }
+
+    std::wstring Index() const { return Path() + L"config.ini"; }
+
+    // The profile set as the store holds it now.
+    std::unique_ptr<SettingsBlock> Stored() const {
+        auto block = std::make_unique<SettingsBlock>();
+        ClearBlock(*block);
+        CProfileStore(Path()).LoadAll(*block);
+        return block;
+    }
+
+    void Store(const SettingsBlock& block) const { CProfileStore(Path()).SaveAll(block); }
+};
+
+struct ThreadState {
+    HWND capture = nullptr;
+    bool found = false;
+};
+
+class RunningOption {
+public:
+    explicit RunningOption(const OptionFolder& folder) : folder_(folder) {
+        if (!process_.Start(folder.Path() + L"Option.exe")) return;
+        window_ = WaitForWindow(kOptionWindowTitle, kStartMs);
+        DWORD_PTR ignored = 0;
+        if (window_) ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kStartMs, &ignored);
+    }
+    ~RunningOption() {
+        if (window_ && process_.Handle() && !process_.WaitForExit(0)) {
+            ::PostMessageW(window_, WM_CLOSE, 0, 0);
+            process_.WaitForExit(10000);
+        }
+    }
+    RunningOption(const RunningOption&) = delete;
+    RunningOption& operator=(const RunningOption&) = delete;
+
+    HWND Window() const { return window_; }
+    ChildProcess& Process() { return process_; }
+
+    // The button described under `key` in skin_main.ini.
+    HWND Button(const wchar_t* key) const {
+        const skin::ButtonEntry entry = skin::ReadButtonEntry(folder_.Path() + L"Skins\\skin_main.ini", key);
+        struct Search {
+            HWND parent;
+            POINT topLeft;
+            HWND found = nullptr;
+        } search{window_, {entry.rect.left, entry.rect.top}};
+        ::EnumChildWindows(
+            window_,
+            [](HWND child, LPARAM p) -> BOOL {
+                auto* s = reinterpret_cast<Search*>(p);
+                if (::GetParent(child) != s->parent) return TRUE;
+                RECT r;
+                ::GetWindowRect(child, &r);
+                ::MapWindowPoints(nullptr, s->parent, reinterpret_cast<POINT*>(&r), 2);
+                wchar_t cls[16] = {};
+                ::GetClassNameW(child, cls, 16);
+                if (r.left == s->topLeft.x && r.top == s->topLeft.y && r.right > r.left &&
+                    lstrcmpiW(cls, L"Button") == 0) {
+                    s->found = child;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    // A click as the button reports it, handled when this returns.
+    void Click(const wchar_t* key) const {
+        const HWND button = Button(key);
+        ASSERT_TRUE(button) << "no button for key " << key;
+        Send(WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    }
+
+    // The same for a button that opens a modal dialog: posted, so that the
+    // dialog does not hold the test up.
+    void ClickToOpen(const wchar_t* key) const {
+        const HWND button = Button(key);
+        ASSERT_TRUE(button) << "no button for key " << key;
+        ::PostMessageW(window_, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    }
+
+    // A message handled when this returns. (A message sent from another
+    // thread is handled before anything posted, so posting and then sending
+    // a WM_NULL would not wait for the posted one.)
+    void Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(window_, message, wParam, lParam, SMTO_NORMAL, 10000, &ignored);
+    }
+
+    // Whatever the window was busy with (a dialog's aftermath) is done.
+    void Settle() const { Send(WM_NULL); }
+
+    ThreadState Thread() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        const DWORD thread = ::GetWindowThreadProcessId(window_, nullptr);
+        ThreadState state;
+        state.found = ::GetGUIThreadInfo(thread, &info) != FALSE;
+        state.capture = info.hwndCapture;
+        return state;
+    }
+
+    // A visible top-level window of Option other than the main window: a
+    // modal dialog or a file dialog.
+    HWND WaitForDialog(DWORD ms) const {
+        HWND dialog = nullptr;
+        WaitUntil(ms, [&] {
+            struct Search {
+                DWORD pid;
+                HWND main;
+                HWND found = nullptr;
+            } search{::GetProcessId(process_.Handle()), window_};
+            ::EnumWindows(
+                [](HWND w, LPARAM p) -> BOOL {
+                    auto* s = reinterpret_cast<Search*>(p);
+                    DWORD pid = 0;
+                    ::GetWindowThreadProcessId(w, &pid);
+                    if (pid == s->pid && w != s->main && ::IsWindowVisible(w) && ::GetWindow(w, GW_OWNER)) {
+                        s->found = w;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            dialog = search.found;
+            return dialog != nullptr;
+        });
+        return dialog;
+    }
+
+    // Types `path` into a common file dialog and confirms it.
+    static void AnswerFileDialog(HWND dialog, const std::wstring& path) {
+        constexpr int kFileNameCombo = 0x47C;  // cmb13: the file name box of the explorer-style dialog
+        constexpr int kFileNameEdit = 0x480;   // edt1: the same box in older layouts
+        HWND box = ::GetDlgItem(dialog, kFileNameCombo);
+        if (!box) box = ::GetDlgItem(dialog, kFileNameEdit);
+        ASSERT_TRUE(box);
+        ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    }
+
+private:
+    const OptionFolder& folder_;
+    ChildProcess process_;
+    HWND window_ = nullptr;
+};
+
+// Keys of skin_main.ini.
+constexpr wchar_t kOk[] = L"3";
+constexpr wchar_t kApply[] = L"4";
+constexpr wchar_t kCancel[] = L"5";
+constexpr wchar_t kPrevious[] = L"7";
+constexpr wchar_t kNext[] = L"8";
+constexpr wchar_t kImport[] = L"11";
+constexpr wchar_t kExport[] = L"12";
+constexpr wchar_t kEffectSteady[] = L"24";
+const wchar_t* ColourKey(int choice) {
+    static const wchar_t* keys[] = {L"27", L"28", L"29", L"30", L"31", L"32", L"33", L"34"};
+    return keys[choice];
+}
+
+std::unique_ptr<SettingsBlock> FactoryBlock() {
+    auto block = std::make_unique<SettingsBlock>();
+    ClearBlock(*block);
+    DefaultFillAll(*block);
+    block->CurrentProfile = 0;
+    return block;
+}
+
+}  // namespace
+
+// --- Alone -------------------------------------------------------------------------------
+
+TEST(OptionAlone, StartsOnceWithTheSkinAndEndsOnCloseAndCancelWithoutApplying) {
+    OptionFolder folder;
+    auto stored = FactoryBlock();
+    SetFieldText(stored->Profiles[0].ProFileName, u"Sniper");
+    folder.Store(*stored);
+    const std::string before = ReadBytes(folder.Path() + L"config\\Default0.gmp");
+
+    for (const wchar_t* key : {L"2", kCancel}) {
+        RunningOption option(folder);
+        ASSERT_TRUE(option.Window());
+        // Shaped by its mask and sized by its picture.
+        RECT window;
+        ::GetWindowRect(option.Window(), &window);
+        EXPECT_GT(window.right - window.left, 700);
+        EXPECT_EQ(::GetWindowRgn(option.Window(), ::CreateRectRgn(0, 0, 0, 0)) != ERROR, true);
+        for (const wchar_t* k : {L"1", L"2", kOk, kApply, kCancel, kPrevious, kNext, kImport, kExport})
+            EXPECT_TRUE(option.Button(k)) << "button " << k;
+
+        // A second copy ends by itself and leaves the first alone.
+        ChildProcess second;
+        ASSERT_TRUE(second.Start(folder.Path() + L"Option.exe"));
+        EXPECT_TRUE(second.WaitForExit(kStartMs));
+        EXPECT_EQ(CountWindows(kOptionWindowTitle), 1);
+
+        option.Click(ColourKey(3));  // an edit that must not be saved
+        option.Click(key);
+        EXPECT_TRUE(option.Process().WaitForExit(10000)) << "key " << key;
+        EXPECT_EQ(ReadBytes(folder.Path() + L"config\\Default0.gmp"), before) << "key " << key;
+    }
+}
+
+TEST(OptionAlone, EnterAndEscapeNeverCloseTheWindow) {
+    OptionFolder folder;
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const HWND targets[] = {option.Window(), option.Button(kApply), ::GetWindow(option.Window(), GW_CHILD)};
+    for (const HWND target : targets)
+        for (const WPARAM key : {VK_RETURN, VK_ESCAPE, VK_SPACE})
+            for (const UINT message : {WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP})
+                ::PostMessageW(target, message, key, 0);
+    option.Settle();
+    PumpMessages(300);
+    EXPECT_FALSE(option.Process().WaitForExit(0));
+    EXPECT_TRUE(::IsWindowVisible(option.Window()));
+}
+
+TEST(OptionAlone, ProfileStepsStopAtTheEndsAndApplySavesAtOnce) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    EXPECT_FALSE(::IsWindowEnabled(option.Button(kPrevious)));
+    EXPECT_TRUE(::IsWindowEnabled(option.Button(kNext)));
+
+    option.Click(kPrevious);  // already at profile 1
+    for (int i = 0; i < 6; ++i) option.Click(kNext);
+    EXPECT_TRUE(::IsWindowEnabled(option.Button(kPrevious)));
+    EXPECT_FALSE(::IsWindowEnabled(option.Button(kNext)));
+
+    option.Click(kEffectSteady);
+    option.Click(ColourKey(6));
+    option.Click(kApply);
+    // No Monitor to answer: the cursor and the capture come back at once.
+    const ThreadState thread = option.Thread();
+    ASSERT_TRUE(thread.found);
+    EXPECT_EQ(thread.capture, nullptr);
+
+    auto stored = folder.Stored();
+    EXPECT_EQ(stored->CurrentProfile, 4);
+    EXPECT_EQ(stored->Profiles[4].LightEffectSwitch1, 1);
+    EXPECT_EQ(stored->Profiles[4].LightEffectType1, 1);
+    EXPECT_EQ(stored->Profiles[4].ColorFlag, 1);
+    EXPECT_EQ(stored->Profiles[4].ColorOptions1, 5);
+    EXPECT_EQ(stored->Profiles[0].ColorOptions1, FactoryBlock()->Profiles[0].ColorOptions1);
+
+    // OK applies too, and ends the program.
+    option.Click(kPrevious);
+    option.Click(ColourKey(0));
+    option.Click(kOk);
+    EXPECT_TRUE(option.Process().WaitForExit(10000));
+    stored = folder.Stored();
+    EXPECT_EQ(stored->CurrentProfile, 3);
+    EXPECT_EQ(stored->Profiles[3].ColorFlag, 0);
+}
+
+TEST(OptionAlone, ExportWritesTheFileTheDefaultCopyAndTheName) {
+    OptionFolder folder;
+    auto stored = FactoryBlock();
+    SetFieldText(stored->Profiles[2].ProFileName, u"Третий");
+    stored->Profiles[2].Sensitivity_X = 9;
+    folder.Store(*stored);
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    option.Click(kNext);
+    option.Click(kNext);  // profile 3
+
+    const std::wstring exported = folder.Path() + L"Sniper setup.gmp";
+    WriteBytes(exported, "stale content that must go");
+    option.ClickToOpen(kExport);
+    const HWND dialog = option.WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    RunningOption::AnswerFileDialog(dialog, exported);
+    // The file exists already: the dialog asks before replacing it.
+    ASSERT_TRUE(WaitUntil(10000, [&] {
+        if (const HWND ask = ::FindWindowW(L"#32770", nullptr); ask && ask != dialog && ::IsWindowVisible(ask)) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(ask, &pid);
+            if (pid == ::GetProcessId(option.Process().Handle()))
+                ::PostMessageW(ask, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        }
+        return FileExists(folder.Path() + L"config\\Default2.gkp");
+    }));
+
+    for (const std::wstring& path : {exported, folder.Path() + L"config\\Default2.gkp"}) {
+        auto profile = std::make_unique<ProfileRecord>();
+        CProfileStore::ReadProfileFile(*profile, path);
+        EXPECT_EQ(FieldText(profile->ProFileName), std::u16string(u"Третий"));
+        EXPECT_EQ(profile->Sensitivity_X, 9);
+    }
+    EXPECT_EQ(IniString(folder.Index(), L"Profile3", L"FileName"), L"Sniper setup");
+}
+
+// --- Beside Monitor ----------------------------------------------------------------------
+
+class OptionWithMonitor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Store(*FactoryBlock());
+        monitor = std::make_unique<RunningMonitor>(folder);
+        ASSERT_TRUE(monitor->Window());
+        option = std::make_unique<RunningOption>(folder);
+        ASSERT_TRUE(option->Window());
+    }
+    void TearDown() override {
+        option.reset();
+        monitor.reset();
+    }
+
+    std::unique_ptr<SettingsBlock> Shared() const {
+        CSharedBlock shared;
+        auto block = std::make_unique<SettingsBlock>();
+        EXPECT_TRUE(shared.Open() && shared.Fetch(*block));
+        return block;
+    }
+    void Publish(const SettingsBlock& block) const {
+        CSharedBlock shared;
+        ASSERT_TRUE(shared.Open() && shared.Publish(block));
+    }
+    void ApplyAndWait() const {
+        option->Click(kApply);
+        // Monitor has no mouse and answers 1256 at once.
+        EXPECT_TRUE(WaitUntil(5000, [&] { return option->Thread().capture == nullptr; }));
+    }
+
+    OptionFolder folder;
+    std::unique_ptr<RunningMonitor> monitor;
+    std::unique_ptr<RunningOption> option;
+};
+
+TEST_F(OptionWithMonitor, ProfileChangeDiscardsEditsWhileDeviceValuesKeepThem) {
+    // 1257: the mouse's new sensitivity arrives, the colour edit stays.
+    option->Click(ColourKey(4));
+    auto shared = Shared();
+    shared->CurrentProfile = 0;
+    shared->Profiles[0].Sensitivity_X = 3;
+    shared->Profiles[0].ColorOptions1 = 6;  // not one of the merged fields
+    Publish(*shared);
+    option->Send(msg::kSettingChanged);
+    ApplyAndWait();
+    auto stored = folder.Stored();
+    EXPECT_EQ(stored->Profiles[0].Sensitivity_X, 3);
+    EXPECT_EQ(stored->Profiles[0].ColorFlag, 1);
+    EXPECT_EQ(stored->Profiles[0].ColorOptions1, 3);
+
+    // 1255: the shared block wins over the unapplied edit.
+    option->Click(ColourKey(7));
+    shared = Shared();
+    shared->Profiles[0].ColorOptions1 = 1;
+    Publish(*shared);
+    option->Send(msg::kProfileChanged);
+    ApplyAndWait();
+    stored = folder.Stored();
+    EXPECT_EQ(stored->Profiles[0].ColorOptions1, 1);
+}
+
+TEST_F(OptionWithMonitor, ImportFlagsEveryButtonOfTheProfileForTheMouse) {
+    auto profile = std::make_unique<ProfileRecord>();
+    DefaultFillProfile(*profile, 1);
+    SetFieldText(profile->ProFileName, u"Imported");
+    profile->PollingRate = 0;  // the factory profile has 2
+    const std::wstring file = folder.Path() + L"friend.gmp";
+    CProfileStore::WriteProfileFile(*profile, file);
+
+    option->Click(kNext);  // profile 2
+    option->ClickToOpen(kImport);
+    const HWND dialog = option->WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    RunningOption::AnswerFileDialog(dialog, file);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+    option->Settle();
+    ApplyAndWait();
+
+    // With no mouse, Monitor leaves the flags Option handed over.
+    auto shared = Shared();
+    EXPECT_EQ(shared->CurrentProfile, 1);
+    EXPECT_EQ(FieldText(shared->Profiles[1].ProFileName), std::u16string(u"Imported"));
+    for (int p = 0; p < kProfileCount; ++p)
+        for (int s = 0; s < kSlotCount; ++s)
+            EXPECT_EQ(shared->ButtonChanged[p][s], p == 1 ? 1 : 0) << p << "/" << s;
+    EXPECT_EQ(shared->SettingsChanged[1], 1);
+    EXPECT_EQ(shared->CurrentProfileChanged, 1);
+}
+
+TEST_F(OptionWithMonitor, MonitorEndingClosesOption) {
+    EXPECT_TRUE(monitor->Exit());
+    EXPECT_TRUE(option->Process().WaitForExit(10000));
+}
+
+// --- With the mouse ----------------------------------------------------------------------
+
+TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
+    OptionFolder folder;
+    folder.Add(L"app\\devgate.dll", L"devgate.dll");
+    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    // The read-back after start ends with the host-mode report.
+    ASSERT_TRUE(WaitUntil(kReadAllMs, [&] {
+        const auto lines = Lines(Mousectl(L"log").out);
+        return !lines.empty() && lines.back().find("SET 0E") != std::string::npos;
+    }));
+
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    option.Click(kNext);
+    option.Click(kNext);  // profile 3
+    option.Click(ColourKey(5));
+    const std::size_t before = Lines(Mousectl(L"log").out).size();
+    option.Click(kApply);
+    ASSERT_TRUE(option.Thread().capture != nullptr);  // waiting for the mouse
+    ASSERT_TRUE(WaitUntil(20000, [&] { return option.Thread().capture == nullptr; }));
+
+    bool found = false;
+    const auto log = Lines(Mousectl(L"log").out);
+    for (std::size_t i = before; i < log.size(); ++i) {
+        std::istringstream in(log[i]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        // ms, SET, then the report: id 06, length, profile, ... colour at byte 32.
+        if (words.size() > 34 && words[1] == "SET" && words[2] == "06" && words[4] == "02") {
+            EXPECT_EQ(words[34], "05");
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found) << "no settings report for profile 3";
+    const std::string dump = Mousectl(L"dump").out;
+    const std::size_t third = dump.find("\nprofile 3\n");
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_EQ(dump.find("lighting     colour 5 ", third), dump.find("lighting", third));
+}
