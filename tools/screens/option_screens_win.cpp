@@ -1,0 +1,198 @@
+// OptionScreens: Option's windows in a program folder, photographed.
+//
+//   OptionScreens.exe PROGRAM-FOLDER OUTPUT-FOLDER
+//
+// Runs the main window in this process on the program folder's skin,
+// language library and profiles, walks through its dialogs on a timer and
+// writes each window as it is on the screen to OUTPUT-FOLDER\<name>.bmp.
+// Pixels outside a window's shape are grey.
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "option/pages/restore_dlg_win.h"
+#include "option/shell/option_dlg_win.h"
+#include "option/skin/skin_file_win.h"
+
+using namespace tamber;
+
+namespace {
+
+constexpr UINT kStepMs = 700;
+constexpr COLORREF kOutside = RGB(128, 128, 128);
+
+std::wstring g_output;
+HWND g_main = nullptr;
+int g_step = 0;
+
+bool WriteBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;  // top-down rows
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bytes;
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    if (!out) return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    std::fwrite(pixels.data(), 1, bytes, out);
+    return std::fclose(out) == 0;
+}
+
+// The window as the screen shows it, children and all.
+void Photograph(HWND window, const wchar_t* name) {
+    if (!window) {
+        std::fwprintf(stderr, L"OptionScreens: no window for %ls\n", name);
+        return;
+    }
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RECT r;
+    ::GetWindowRect(window, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return;
+
+    const HDC screen = ::GetDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    const HGDIOBJ old = ::SelectObject(memory, dib);
+    ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    // The screen has no alpha: whatever the fourth byte holds (GDI's fills
+    // leave it 0), the picture is opaque.
+    for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
+    const HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
+    if (::GetWindowRgn(window, shape) != ERROR) {
+        const std::uint32_t grey = GetRValue(kOutside) << 16 | GetGValue(kOutside) << 8 | GetBValue(kOutside);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (!::PtInRegion(shape, x, y)) pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | grey;
+    }
+    ::DeleteObject(shape);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::DeleteObject(dib);
+    ::ReleaseDC(nullptr, screen);
+    WriteBitmap(g_output + name + L".bmp", width, height, pixels);
+}
+
+// The dialog this thread shows besides the main window, if any.
+HWND OwnedDialog() {
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            if (w != g_main && ::IsWindowVisible(w)) {
+                *reinterpret_cast<HWND*>(p) = w;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The main window's button at the rectangle of `key` in skin_main.ini.
+HWND MainButton(const wchar_t* key) {
+    const skin::ButtonEntry entry =
+        skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(L"skin_main.ini"), key);
+    for (HWND child = ::GetWindow(g_main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, g_main, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
+    }
+    return nullptr;
+}
+
+void Press(const wchar_t* key) {
+    ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(key)));
+}
+
+// Escape ends the rename and program selection dialogs without a change.
+void Dismiss(HWND dialog) {
+    const HWND target = ::GetFocus() ? ::GetFocus() : dialog;
+    ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    switch (g_step++) {
+    case 0: Photograph(g_main, L"main"); break;
+    case 1: Press(L"31"); Press(L"23"); break;  // a colour and an effect chosen
+    case 2: Photograph(g_main, L"main-lighting"); break;
+    case 3: Press(L"10"); break;  // rename
+    case 4: Photograph(OwnedDialog(), L"rename"); Dismiss(OwnedDialog()); break;
+    case 5: Press(L"9"); break;  // game program
+    case 6: Photograph(OwnedDialog(), L"program-selection"); Dismiss(OwnedDialog()); break;
+    case 7: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+        break;  // Cancel: nothing is saved
+    default: break;
+    }
+}
+
+void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_step++ == 0) {
+        Photograph(OwnedDialog(), L"restore");
+        ::PostQuitMessage(0);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    int argc = 0;
+    wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (argc != 3) {
+        std::fwprintf(stderr, L"usage: OptionScreens PROGRAM-FOLDER OUTPUT-FOLDER\n");
+        return 2;
+    }
+    auto folder = [](std::wstring f) { return f.empty() || f.back() == L'\\' ? f : f + L'\\'; };
+    skin::CSkinnedDialog::SetProgramFolder(folder(argv[1]));
+    g_output = folder(argv[2]);
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, kStepMs, &MainScript);
+    {
+        COptionDlg main;
+        main.Run();
+    }
+    ::KillTimer(nullptr, timer);
+    MSG quit;
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+
+    // The confirmation belongs to the settings page; it is shown here on its own.
+    g_step = 0;
+    const UINT_PTR restoreTimer = ::SetTimer(nullptr, 0, kStepMs, &RestoreScript);
+    {
+        win::CLanguage language;
+        language.Load(skin::CSkinnedDialog::ProgramFolder());
+        CDlgRestore restore(language);
+        restore.Run(nullptr);
+    }
+    ::KillTimer(nullptr, restoreTimer);
+    ::CoUninitialize();
+    ::LocalFree(argv);
+    return 0;
+}
