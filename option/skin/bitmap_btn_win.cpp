@@ -39,6 +39,20 @@ void CopyPicture(HDC target, int width, int height, HBITMAP picture) {
     ::BitBlt(target, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
 }
 
+// A 32-bit top-down picture, what every display since the 1990s shows
+// without conversion.
+HBITMAP MakePiece(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
 }  // namespace
 
 CBitmapBtn::~CBitmapBtn() {
@@ -61,10 +75,15 @@ bool CBitmapBtn::Attach(HWND button) {
         ::SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CBitmapBtn::SubclassProc)));
     // Owner-drawn whatever type of push button it was made as; the tab stop
     // goes because a skinned window has no focus frame to show it.
+    // A button made by Create has that style already, and every call to the
+    // system counts when a window makes thirty of them at start.
     const LONG_PTR style = ::GetWindowLongPtrW(button, GWL_STYLE);
-    ::SetWindowLongPtrW(button, GWL_STYLE, ((style & ~(BS_TYPEMASK | WS_TABSTOP)) | BS_OWNERDRAW));
-    ::SetWindowPos(button, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const LONG_PTR wanted = (style & ~(BS_TYPEMASK | WS_TABSTOP)) | BS_OWNERDRAW;
+    if (wanted != style) {
+        ::SetWindowLongPtrW(button, GWL_STYLE, wanted);
+        ::SetWindowPos(button, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     Repaint();
     return true;
 }
@@ -90,13 +109,14 @@ bool CBitmapBtn::ReflectDrawItem(const DRAWITEMSTRUCT* item) {
 void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled,
                                   const SkinRect& rect) {
     const CutArea area = CutAreaOf(rect);
-    const win::CWindowDc screen(hwnd_);
-    const win::CMemoryDc source(::CreateCompatibleDC(screen.Get()));
-    const win::CMemoryDc target(::CreateCompatibleDC(screen.Get()));
+    // Pieces in the screen's format, made without asking the window system
+    // for a device context: that round trip is most of the cost here.
+    const win::CMemoryDc source(::CreateCompatibleDC(nullptr));
+    const win::CMemoryDc target(::CreateCompatibleDC(nullptr));
     const HBITMAP sources[] = {normal, hover, pressed, disabled};
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         if (!sources[i]) continue;
-        pictures_[i].Attach(::CreateCompatibleBitmap(screen.Get(), area.width, area.height));
+        pictures_[i].Attach(MakePiece(area.width, area.height));
         const win::CSelectObject selectSource(source.Get(), sources[i]);
         const win::CSelectObject selectTarget(target.Get(), pictures_[i].Get());
         ::BitBlt(target.Get(), 0, 0, area.width, area.height, source.Get(), area.sourceLeft, area.sourceTop, SRCCOPY);

@@ -34,23 +34,27 @@ std::wstring CSkinnedDialog::SkinFile(const std::wstring& name) {
 
 void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
     LoadPicture(SkinFile(pictures.mask), mask_);
-    LoadPicture(SkinFile(pictures.normal), normal_);
+    // The normal picture and the background are the same file: decoded
+    // once, it serves as both.
+    backgroundSize_ = LoadPicture(SkinFile(pictures.normal), background_);
     LoadPicture(SkinFile(pictures.down), down_);
     LoadPicture(SkinFile(pictures.over), over_);
-    LoadPicture(SkinFile(pictures.disabled), disabled_);
-    backgroundSize_ = LoadPicture(SkinFile(pictures.normal), background_);
+    // The disabled picture's name differs only in case: on Windows (and
+    // under Wine) that is the same file again.
+    disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
+    if (!disabledIsBackground_) LoadPicture(SkinFile(pictures.disabled), disabled_);
 }
 
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
                                          const wchar_t* key) {
     const ButtonEntry entry = ReadButtonEntry(SkinFile(descriptionFile), key);
     if (button.Create(Handle(), entry.rect))
-        button.SetStatePictures(normal_.Get(), over_.Get(), down_.Get(), disabled_.Get(), entry.rect);
+        button.SetStatePictures(background_.Get(), over_.Get(), down_.Get(),
+                                disabledIsBackground_ ? background_.Get() : disabled_.Get(), entry.rect);
     return entry;
 }
 
 void CSkinnedDialog::ReleaseStatePictures() {
-    normal_.Close();
     over_.Close();
     down_.Close();
     disabled_.Close();

@@ -74,7 +74,8 @@ protected:
 
     win::CBitmap mask_;
     win::CBitmap background_;
-    win::CBitmap normal_, over_, down_, disabled_;
+    win::CBitmap over_, down_, disabled_;  // the normal state is the background
+    bool disabledIsBackground_ = false;
     SIZE backgroundSize_{};
 };
 
