@@ -1,0 +1,209 @@
+// Option alone (no Monitor), from a scratch copy of the program folder:
+//   start to painted: process creation until the screen shows the main
+//     window's background picture where the window stands
+//   region from the main mask: building the window's shape
+//   working set once the window is up
+#include <windows.h>
+#include <objbase.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "option/skin/picture_win.h"
+#include "option/skin/region_win.h"
+#include "tests/win/monitor_harness.h"
+
+using namespace tamber;
+using namespace tamber::test;
+
+namespace {
+
+constexpr int kStartRuns = 7;
+constexpr int kRegionRuns = 21;
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double WorkingSetMb(HANDLE process, bool peak) {
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    ::GetProcessMemoryInfo(process, &memory, sizeof memory);
+    return static_cast<double>(peak ? memory.PeakWorkingSetSize : memory.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+class OptionFolder : public MonitorFolder {
+public:
+    OptionFolder() {
+        Add(L"app\\Option.exe", L"Option.exe");
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW(BuiltFile(L"app\\Skins\\*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) return;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                Add(std::wstring(L"app\\Skins\\") + found.cFileName, std::wstring(L"Skins\\") + found.cFileName);
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+    }
+};
+
+// Points of the background picture, in window coordinates, with the colour
+// the screen must show there once the window is painted.
+struct Sample {
+    POINT at;
+    COLORREF colour;
+};
+
+std::vector<Sample> BackgroundSamples(const std::wstring& picture) {
+    win::CBitmap background;
+    const SIZE size = skin::LoadPicture(picture, background);
+    const skin::PicturePixels pixels = skin::ReadPixels(background.Get());
+    std::vector<Sample> samples;
+    for (int i = 1; i < 8; ++i)
+        for (int j = 1; j < 8; ++j) {
+            const int x = size.cx * i / 8, y = size.cy * j / 8;
+            const std::uint8_t* p = &pixels.bits[static_cast<std::size_t>((y * size.cx + x) * 4)];
+            samples.push_back({{x, y}, RGB(p[2], p[1], p[0])});
+        }
+    return samples;
+}
+
+bool Near(COLORREF a, COLORREF b) {
+    auto d = [](int x, int y) { return std::abs(x - y); };
+    return d(GetRValue(a), GetRValue(b)) + d(GetGValue(a), GetGValue(b)) + d(GetBValue(a), GetBValue(b)) < 24;
+}
+
+// Most sample points show the picture: the content pages cover a few. The
+// window is copied off the screen in one go; a GetPixel per point would ask
+// the display forty-nine times and slow down what it measures.
+bool Painted(HWND window, const std::vector<Sample>& samples) {
+    RECT r;
+    if (!::GetWindowRect(window, &r) || !::IsWindowVisible(window)) return false;
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC screen = ::GetDC(nullptr);
+    const win::CBitmap copy(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::CMemoryDc memory(::CreateCompatibleDC(screen));
+    bool copied = false;
+    if (copy && memory) {
+        const win::CSelectObject select(memory.Get(), copy.Get());
+        copied = ::BitBlt(memory.Get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
+        ::GdiFlush();
+    }
+    ::ReleaseDC(nullptr, screen);
+    if (!copied) return false;
+    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    std::size_t matching = 0;
+    for (const Sample& s : samples) {
+        if (s.at.x >= width || s.at.y >= height) continue;
+        const std::uint8_t* p = &pixels[static_cast<std::size_t>((s.at.y * width + s.at.x) * 4)];
+        if (Near(RGB(p[2], p[1], p[0]), s.colour)) ++matching;
+    }
+    return matching * 10 >= samples.size() * 6;
+}
+
+void StartToPainted(const OptionFolder& folder) {
+    const std::vector<Sample> samples = BackgroundSamples(folder.Path() + L"Skins\\main_normal.JPG");
+    std::vector<double> shown, painted;
+    double workingSet = 0, peak = 0;
+    for (int run = 0; run < kStartRuns + 1; ++run) {  // the first run warms Wine up
+        ChildProcess option;
+        const auto t0 = Clock::now();
+        if (!option.Start(folder.Path() + L"Option.exe")) {
+            std::printf("Option did not start\n");
+            return;
+        }
+        HWND window = nullptr;
+        WaitUntil(20000, [&] {
+            window = ::FindWindowW(nullptr, kOptionWindowTitle);
+            return window && ::IsWindowVisible(window);
+        });
+        const double shownMs = Ms(t0);
+        const bool ok = window && WaitUntil(20000, [&] { return Painted(window, samples); });
+        const double paintedMs = Ms(t0);
+        if (run > 0 && ok) {
+            shown.push_back(shownMs);
+            painted.push_back(paintedMs);
+        }
+        ::Sleep(500);
+        workingSet = WorkingSetMb(option.Handle(), false);
+        peak = WorkingSetMb(option.Handle(), true);
+        if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+        option.WaitForExit(10000);
+    }
+    if (painted.empty()) {
+        std::printf("Option start: the window was never seen painted\n");
+        return;
+    }
+    std::printf("Option start to window shown: %.0f ms; to painted: %.0f ms (median of %zu; aim: under 400 ms)\n",
+                Median(shown), Median(painted), painted.size());
+    std::printf("Option working set after start: %.1f MB (peak %.1f MB)\n", workingSet, peak);
+}
+
+// What any program with a window costs under Wine: the floor of both
+// figures above.
+void EmptyProgram() {
+    std::vector<double> shown;
+    double peak = 0;
+    for (int run = 0; run < kStartRuns + 1; ++run) {
+        ChildProcess empty;
+        const auto t0 = Clock::now();
+        if (!empty.Start(BuiltFile(L"windows\\bench\\empty_program.exe"), L"show")) return;
+        HWND window = nullptr;
+        WaitUntil(20000, [&] {
+            window = ::FindWindowW(nullptr, L"empty program");
+            return window && ::IsWindowVisible(window);
+        });
+        if (run > 0 && window) shown.push_back(Ms(t0));
+        ::Sleep(500);
+        peak = WorkingSetMb(empty.Handle(), true);
+    }  // ended by ChildProcess
+    if (shown.empty()) return;
+    std::printf("  an empty windowed program under Wine, for comparison: shown after %.0f ms, %.1f MB\n",
+                Median(shown), peak);
+}
+
+void RegionFromMainMask(const OptionFolder& folder) {
+    win::CBitmap mask;
+    skin::LoadPicture(folder.Path() + L"Skins\\main_mask.bmp", mask);
+    if (!mask) {
+        std::printf("no main mask\n");
+        return;
+    }
+    std::vector<double> ms;
+    for (int i = 0; i < kRegionRuns; ++i) {
+        const auto t0 = Clock::now();
+        const win::CRegion region = skin::RegionFromMask(mask.Get());
+        ms.push_back(Ms(t0));
+    }
+    std::printf("region from the main mask: %.2f ms (median of %d; aim: under 5 ms)\n", Median(ms), kRegionRuns);
+}
+
+}  // namespace
+
+int main() {
+    ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const OptionFolder folder;
+    RegionFromMainMask(folder);
+    StartToPainted(folder);
+    EmptyProgram();
+    ::CoUninitialize();
+    return 0;
+}
