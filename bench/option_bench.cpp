@@ -45,17 +45,7 @@ double WorkingSetMb(HANDLE process, bool peak) {
 
 class OptionFolder : public MonitorFolder {
 public:
-    OptionFolder() {
-        Add(L"app\\Option.exe", L"Option.exe");
-        WIN32_FIND_DATAW found;
-        const HANDLE find = ::FindFirstFileW(BuiltFile(L"app\\Skins\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) return;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                Add(std::wstring(L"app\\Skins\\") + found.cFileName, std::wstring(L"Skins\\") + found.cFileName);
-        } while (::FindNextFileW(find, &found));
-        ::FindClose(find);
-    }
+    OptionFolder() { AddOption(); }
 };
 
 // Points of the background picture, in window coordinates, with the colour

@@ -33,6 +33,18 @@ void MonitorFolder::Add(const std::wstring& builtRelative, const std::wstring& a
     ::CopyFileW(BuiltFile(builtRelative).c_str(), target.c_str(), FALSE);
 }
 
+void MonitorFolder::AddOption() const {
+    Add(L"app\\Option.exe", L"Option.exe");
+    WIN32_FIND_DATAW found;
+    const HANDLE find = ::FindFirstFileW(BuiltFile(L"app\\Skins\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            Add(std::wstring(L"app\\Skins\\") + found.cFileName, std::wstring(L"Skins\\") + found.cFileName);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+}
+
 ChildProcess::~ChildProcess() {
     if (process_ && !WaitForExit(0)) {
         ::TerminateProcess(process_.Get(), 99);

@@ -22,6 +22,8 @@ class MonitorFolder : public TempFolder {
 public:
     MonitorFolder();
     void Add(const std::wstring& builtRelative, const std::wstring& asName) const;
+    // Option.exe and every file of the built skin.
+    void AddOption() const;
 };
 
 class ChildProcess {

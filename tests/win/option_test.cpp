@@ -31,17 +31,7 @@ constexpr DWORD kReadAllMs = 25000;
 // A program folder with Option, its language library and its skin.
 class OptionFolder : public MonitorFolder {
 public:
-    OptionFolder() {
-        Add(L"app\\Option.exe", L"Option.exe");
-        WIN32_FIND_DATAW found;
-        const HANDLE find = ::FindFirstFileW(BuiltFile(L"app\\Skins\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) return;
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                Add(std::wstring(L"app\\Skins\\") + found.cFileName, std::wstring(L"Skins\\") + found.cFileName);
-        } while (::FindNextFileW(find, &found));
-        ::FindClose(find);
-    }
+    OptionFolder() { AddOption(); }
 
     std::wstring Index() const { return Path() + L"config.ini"; }
 
