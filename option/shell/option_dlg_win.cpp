@@ -14,7 +14,6 @@ namespace tamber {
 
 namespace {
 
-constexpr UINT_PTR kApplyTimeoutTimer = 1;
 constexpr wchar_t kMainDescription[] = L"skin_main.ini";
 
 // The pages a page number or a function code leads to.

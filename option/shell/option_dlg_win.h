@@ -36,6 +36,7 @@ public:
     // buttons, macros and settings take under ten seconds), so only a
     // Monitor that went away while applying ever meets it.
     static constexpr UINT kApplyTimeoutMs = 60'000;
+    static constexpr UINT_PTR kApplyTimeoutTimer = 1;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -16,6 +16,7 @@
 #include "common/shared_block_win.h"
 #include "common/text_field.h"
 #include "monitor_harness.h"
+#include "option/shell/option_dlg_win.h"
 #include "option/skin/skin_description.h"
 #include "option/skin/skin_file_win.h"
 #include "virtual_mouse_harness.h"
@@ -291,6 +292,30 @@ TEST(OptionAlone, ProfileStepsStopAtTheEndsAndApplySavesAtOnce) {
     stored = folder.Stored();
     EXPECT_EQ(stored->CurrentProfile, 3);
     EXPECT_EQ(stored->Profiles[3].ColorFlag, 0);
+}
+
+// Beside a Monitor that never answers: Option waits for 1256, and when it
+// does not come (Monitor was ended meanwhile) the time-out frees the window.
+TEST(OptionAlone, ApplyWaitsForMonitorsAnswerButNotForEver) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    StandInWindow monitor(kMonitorWindowTitle);
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+
+    option.Click(ColourKey(2));
+    option.Click(kApply);
+    EXPECT_TRUE(monitor.WaitFor(msg::kApply, 5000));
+    EXPECT_NE(option.Thread().capture, nullptr);
+    ::PostMessageW(option.Window(), msg::kApplyDone, 0, 0);
+    EXPECT_TRUE(WaitUntil(5000, [&] { return option.Thread().capture == nullptr; }));
+
+    option.Click(kApply);
+    EXPECT_NE(option.Thread().capture, nullptr);
+    // What the time-out's timer delivers, without its minute.
+    ::PostMessageW(option.Window(), WM_TIMER, COptionDlg::kApplyTimeoutTimer, 0);
+    EXPECT_TRUE(WaitUntil(5000, [&] { return option.Thread().capture == nullptr; }));
+    EXPECT_EQ(folder.Stored()->Profiles[0].ColorOptions1, 1);
 }
 
 TEST(OptionAlone, ExportWritesTheFileTheDefaultCopyAndTheName) {
