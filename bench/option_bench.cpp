@@ -24,7 +24,7 @@ using namespace tamber::test;
 
 namespace {
 
-constexpr int kStartRuns = 7;
+constexpr int kStartRuns = 11;
 constexpr int kRegionRuns = 21;
 
 using Clock = std::chrono::steady_clock;
