@@ -309,9 +309,10 @@ void CBitmapBtn::DrawItem(const DRAWITEMSTRUCT& item) {
 
 void CBitmapBtn::DrawCaption(HDC dc, const RECT& client) {
     if (!font_) {
-        font_.Attach(::CreateFontW(captionFontHeight, captionFontWidth, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+        const win::FontFace face = win::ResolveFace(captionFontFace, FW_NORMAL);
+        font_.Attach(::CreateFontW(captionFontHeight, captionFontWidth, 0, 0, face.weight, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                   FF_MODERN, captionFontFace.c_str()));
+                                   FF_MODERN, face.name.c_str()));
     }
     CaptionSettings settings;
     settings.alignment = captionAlignment;

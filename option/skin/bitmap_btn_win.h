@@ -15,6 +15,7 @@
 
 #include "button_look.h"
 #include "skin_rect.h"
+#include "winlib/font_face.h"
 #include "winlib/handles.h"
 #include "winlib/reflect.h"
 
@@ -70,7 +71,7 @@ public:
     SkinRect captionRect;                 // button client coordinates
     bool keepStateWhenInactive = true;    // false: look normal while the parent is not active
     std::int32_t captionAlignment = 0;    // 0 centre, 1 left, 2 right
-    std::wstring captionFontFace = L"HelveticaNeueLT Com 67 MdCn";
+    std::wstring captionFontFace = win::kSuiteFace;  // a machine without it gets the stand-in
 
 protected:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include "picture_win.h"
 #include "region_win.h"
 #include "skin_file_win.h"
+#include "winlib/font_face.h"
 #include "winlib/wide.h"
 
 namespace tamber::skin {
@@ -112,9 +113,10 @@ LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 win::CFont MakeSkinFont(int height, int width) {
-    return win::CFont(::CreateFontW(height, width, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    const win::FontFace face = win::ResolveFace(kSkinFontFace, FW_NORMAL);
+    return win::CFont(::CreateFontW(height, width, 0, 0, face.weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                                    FF_MODERN | DEFAULT_PITCH, kSkinFontFace));
+                                    FF_MODERN | DEFAULT_PITCH, face.name.c_str()));
 }
 
 void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, const SkinText& look) {

@@ -11,6 +11,7 @@
 #include "bitmap_btn_win.h"
 #include "skin_description.h"
 #include "winlib/dialog.h"
+#include "winlib/font_face.h"
 #include "winlib/handles.h"
 
 namespace tamber::skin {
@@ -91,6 +92,6 @@ struct SkinText {
 void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, const SkinText& look);
 win::CFont MakeSkinFont(int height, int width);
 
-inline constexpr wchar_t kSkinFontFace[] = L"HelveticaNeueLT Com 67 MdCn";
+inline constexpr const wchar_t* kSkinFontFace = win::kSuiteFace;
 
 }  // namespace tamber::skin

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "temp_folder.h"
+#include "winlib/font_face.h"
 
 using namespace tamber;
 using namespace tamber::skin;
@@ -218,6 +219,17 @@ TEST(SkinRegion, ManyRunsAreJoinedAcrossBatches) {
     RECT box{};
     ::GetRgnBox(region.Get(), &box);
     EXPECT_EQ(box.right, kRuns * 2 - 1);
+}
+
+// The project's Wine prefix maps the suite's face onto Roboto Condensed: if
+// that set-up breaks, every text would quietly fall back to a stand-in.
+TEST(SkinFont, TheSuitesFaceIsThereAndOtherFacesPassThrough) {
+    EXPECT_TRUE(win::IsFaceInstalled(win::kSuiteFace));
+    EXPECT_FALSE(win::IsFaceInstalled(L"No Such Face Anywhere 4711"));
+    EXPECT_EQ(win::SuiteFace().name, win::kSuiteFace);
+    const win::FontFace other = win::ResolveFace(L"Tahoma", FW_BOLD);
+    EXPECT_EQ(other.name, L"Tahoma");
+    EXPECT_EQ(other.weight, FW_BOLD);
 }
 
 TEST(SkinDescription, ReadsButtonsAndScreenFromAFile) {
