@@ -247,8 +247,12 @@ void COptionDlg::Apply(unsigned kind) {
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     SettingsBlock& working = context_->working;
     if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
-    if (shared_.IsMapped()) shared_.Publish(working);
     const HWND monitor = ::FindWindowW(nullptr, kMonitorWindowTitle);
+    // A Monitor started after this window has its own block. Without the
+    // edits in it, Monitor would apply nothing, and its next read-back
+    // would overwrite what is saved below: the user's changes would be gone.
+    if (monitor && !shared_.IsMapped()) shared_.Open();
+    if (shared_.IsMapped()) shared_.Publish(working);
     if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
     CProfileStore(ProgramFolder()).SaveAll(working);
     FinishApply(working, context_->committed);

@@ -446,6 +446,27 @@ TEST_F(OptionWithMonitor, ImportFlagsEveryButtonOfTheProfileForTheMouse) {
     EXPECT_EQ(shared->CurrentProfileChanged, 1);
 }
 
+// Option started first works from the store; a Monitor started later must
+// still get what the user applies, or its next read-back would undo it.
+TEST(OptionThenMonitor, ApplyReachesAMonitorStartedLater) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+
+    option.Click(ColourKey(5));
+    option.Click(kApply);
+    EXPECT_TRUE(WaitUntil(5000, [&] { return option.Thread().capture == nullptr; }));
+    CSharedBlock shared;
+    auto block = std::make_unique<SettingsBlock>();
+    ASSERT_TRUE(shared.Open() && shared.Fetch(*block));
+    EXPECT_EQ(block->Profiles[0].ColorFlag, 1);
+    EXPECT_EQ(block->Profiles[0].ColorOptions1, 4);
+    EXPECT_EQ(block->SettingsChanged[0], 1);
+}
+
 TEST_F(OptionWithMonitor, MonitorEndingClosesOption) {
     EXPECT_TRUE(monitor->Exit());
     EXPECT_TRUE(option->Process().WaitForExit(10000));
