@@ -48,8 +48,7 @@ LRESULT CDlgProgSel::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OnCommand(wParam, lParam);
         return Default(message, wParam, lParam);
     case WM_DESTROY: {
-        const LRESULT result = Default(message, wParam, lParam);
-        DeletePictures();
+        const LRESULT result = CSkinnedDialog::OnMessage(message, wParam, lParam);
         pathColours_.Release();
         return result;
     }

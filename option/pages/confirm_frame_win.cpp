@@ -63,11 +63,6 @@ LRESULT CConfirmFrameDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_COMMAND:
         OnCommand(wParam, lParam);
         return Default(message, wParam, lParam);
-    case WM_DESTROY: {
-        const LRESULT result = Default(message, wParam, lParam);
-        DeletePictures();
-        return result;
-    }
     default: return CSkinnedDialog::OnMessage(message, wParam, lParam);
     }
 }

@@ -8,11 +8,6 @@ LRESULT CDlgStart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(wParam, lParam);
     case WM_LBUTTONDOWN: DragFromBackground(::GetParent(Handle()), lParam); return 0;
-    case WM_DESTROY: {
-        const LRESULT result = Default(message, wParam, lParam);
-        DeletePictures();
-        return result;
-    }
     default: return COptionPage::OnMessage(message, wParam, lParam);
     }
 }

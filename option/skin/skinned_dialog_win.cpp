@@ -108,6 +108,11 @@ LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint covers everything
+    case WM_DESTROY: {
+        const LRESULT result = Default(message, wParam, lParam);
+        DeletePictures();
+        return result;
+    }
     default: return CDialog::OnMessage(message, wParam, lParam);
     }
 }

@@ -70,7 +70,8 @@ protected:
 
     void DeletePictures();
 
-    // Paint, no erasing; everything else as the base does.
+    // Paint, no erasing, and the pictures deleted after the default
+    // destruction; everything else as the base does.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     win::CBitmap mask_;
