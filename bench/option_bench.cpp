@@ -18,6 +18,7 @@
 #include "option/skin/picture_win.h"
 #include "option/skin/region_win.h"
 #include "tests/win/monitor_harness.h"
+#include "winlib/bitmap.h"
 
 using namespace tamber;
 using namespace tamber::test;
@@ -81,30 +82,13 @@ bool Painted(HWND window, const std::vector<Sample>& samples) {
     RECT r;
     if (!::GetWindowRect(window, &r) || !::IsWindowVisible(window)) return false;
     const int width = r.right - r.left, height = r.bottom - r.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HDC screen = ::GetDC(nullptr);
-    const win::CBitmap copy(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const win::CMemoryDc memory(::CreateCompatibleDC(screen));
-    bool copied = false;
-    if (copy && memory) {
-        const win::CSelectObject select(memory.Get(), copy.Get());
-        copied = ::BitBlt(memory.Get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY) != FALSE;
-        ::GdiFlush();
-    }
-    ::ReleaseDC(nullptr, screen);
-    if (!copied) return false;
-    const auto* pixels = static_cast<const std::uint8_t*>(bits);
+    const std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
+    if (pixels.empty()) return false;
     std::size_t matching = 0;
     for (const Sample& s : samples) {
         if (s.at.x >= width || s.at.y >= height) continue;
-        const std::uint8_t* p = &pixels[static_cast<std::size_t>((s.at.y * width + s.at.x) * 4)];
-        if (Near(RGB(p[2], p[1], p[0]), s.colour)) ++matching;
+        const std::uint32_t p = pixels[static_cast<std::size_t>(s.at.y * width + s.at.x)];
+        if (Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), s.colour)) ++matching;
     }
     return matching * 10 >= samples.size() * 6;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "applets/vistel/panel_alpha.h"
+#include "winlib/bitmap.h"
 
 namespace tamber::vistel {
 
@@ -95,15 +96,8 @@ bool CPanelPainter::Paint(HWND wnd, std::wstring_view text) {
     const SIZE size = PanelSize(dc.Get(), text, dpi, work);
 
     // Top-down 32-bit rows, so the pixels read in screen order.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    win::CBitmap bitmap(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::CBitmap bitmap = win::CreateTopDownBitmap(size.cx, size.cy, &bits);
     if (!bitmap || !bits) return false;
     win::CSelectObject selectBitmap(dc.Get(), bitmap.Get());
 

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "winlib/bitmap.h"
+
 namespace tamber::skin {
 
 namespace {
@@ -37,20 +39,6 @@ void CopyPicture(HDC target, int width, int height, HBITMAP picture) {
     win::CMemoryDc source(::CreateCompatibleDC(target));
     const win::CSelectObject select(source.Get(), picture);
     ::BitBlt(target, 0, 0, width, height, source.Get(), 0, 0, SRCCOPY);
-}
-
-// A 32-bit top-down picture, what every display since the 1990s shows
-// without conversion.
-HBITMAP MakePiece(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    return ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
 }  // namespace
@@ -109,14 +97,15 @@ bool CBitmapBtn::ReflectDrawItem(const DRAWITEMSTRUCT* item) {
 void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled,
                                   const SkinRect& rect) {
     const CutArea area = CutAreaOf(rect);
-    // Pieces in the screen's format, made without asking the window system
-    // for a device context: that round trip is most of the cost here.
+    // 32-bit pieces, what displays show without conversion, made without
+    // asking the window system for a device context: that round trip was
+    // most of the cost here.
     const win::CMemoryDc source(::CreateCompatibleDC(nullptr));
     const win::CMemoryDc target(::CreateCompatibleDC(nullptr));
     const HBITMAP sources[] = {normal, hover, pressed, disabled};
     for (std::size_t i = 0; i < pictures_.size(); ++i) {
         if (!sources[i]) continue;
-        pictures_[i].Attach(MakePiece(area.width, area.height));
+        pictures_[i] = win::CreateTopDownBitmap(area.width, area.height);
         const win::CSelectObject selectSource(source.Get(), sources[i]);
         const win::CSelectObject selectTarget(target.Get(), pictures_[i].Get());
         ::BitBlt(target.Get(), 0, 0, area.width, area.height, source.Get(), area.sourceLeft, area.sourceTop, SRCCOPY);

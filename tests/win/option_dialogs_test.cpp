@@ -25,7 +25,9 @@
 #include "option/pages/rename_dlg_win.h"
 #include "option/pages/restore_dlg_win.h"
 #include "option/resources/option_resources.h"
+#include "bitmap_file.h"
 #include "temp_folder.h"
+#include "winlib/bitmap.h"
 #include "winlib/handles.h"
 #include "winlib/language.h"
 
@@ -40,36 +42,6 @@ constexpr int kNormal = 10, kOver = 50, kDown = 90;
 
 std::uint32_t Marked(int mark, int x, int y) {
     return (static_cast<std::uint32_t>(mark) << 16) | ((x & 0xFF) << 8) | (y & 0xFF);
-}
-
-// A 24-bit Windows bitmap file, rows from the bottom, each padded to 4
-// bytes; `pixel` gives 0x00RRGGBB from the top left.
-std::string BitmapFile(int width, int height, const std::function<std::uint32_t(int, int)>& pixel) {
-    const std::uint32_t stride = (width * 3 + 3) & ~3u;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + stride * height;
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row(stride, '\0');
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixel(x, y);
-            row[x * 3] = static_cast<char>(p & 0xFF);
-            row[x * 3 + 1] = static_cast<char>((p >> 8) & 0xFF);
-            row[x * 3 + 2] = static_cast<char>((p >> 16) & 0xFF);
-        }
-        bytes += row;
-    }
-    return bytes;
 }
 
 // The mask's two white corners: outside the window.
@@ -127,7 +99,7 @@ std::wstring Skins(const test::TempFolder& folder) { return folder.Path() + L"Sk
 void WritePictures(const test::TempFolder& folder, const Frame& f) {
     const std::wstring base = Skins(folder) + f.prefix;
     const auto state = [&](int mark) {
-        return BitmapFile(f.width, f.height, [mark](int x, int y) { return Marked(mark, x, y); });
+        return test::BitmapFile(f.width, f.height, [mark](int x, int y) { return Marked(mark, x, y); });
     };
     // One file serves as normal, background and (the system ignoring the
     // case of names) disabled picture. The loader reads a bitmap whatever
@@ -135,7 +107,7 @@ void WritePictures(const test::TempFolder& folder, const Frame& f) {
     test::WriteBytes(base + L"_normal.JPG", state(kNormal));
     test::WriteBytes(base + L"_over.JPG", state(kOver));
     test::WriteBytes(base + L"_down.JPG", state(kDown));
-    test::WriteBytes(base + L"_mask.bmp", BitmapFile(f.width, f.height, [&](int x, int y) -> std::uint32_t {
+    test::WriteBytes(base + L"_mask.bmp", test::BitmapFile(f.width, f.height, [&](int x, int y) -> std::uint32_t {
                          const bool topLeft = x < kCorner && y < kCorner;
                          const bool bottomRight = x >= f.width - kCorner && y >= f.height - kCorner;
                          return topLeft || bottomRight ? 0xFFFFFF : 0x000000;
@@ -320,10 +292,8 @@ std::vector<HWND> ButtonsOf(HWND dialog) {
 std::uint32_t FacePixel(HWND button, int x, int y) {
     RECT r{};
     ::GetClientRect(button, &r);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, r.right, -r.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    const win::CBitmap picture(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::CBitmap picture = win::CreateTopDownBitmap(r.right, r.bottom, &bits);
     const win::CMemoryDc dc(::CreateCompatibleDC(nullptr));
     if (!picture || !dc) return 0xFFFFFFFF;
     const win::CSelectObject select(dc.Get(), picture.Get());

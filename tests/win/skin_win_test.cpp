@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "bitmap_file.h"
 #include "temp_folder.h"
+#include "winlib/bitmap.h"
 #include "winlib/font_face.h"
 
 using namespace tamber;
@@ -23,35 +25,12 @@ struct Rgb {
     std::uint8_t r, g, b;
 };
 
-// A 24-bit Windows bitmap file as a paint program writes it: rows from the
-// bottom, each padded to 4 bytes. `rows` are given from the top.
+// A bitmap file of `rows`, given from the top.
 std::string BitmapFile(const std::vector<std::vector<Rgb>>& rows) {
-    const auto height = static_cast<std::int32_t>(rows.size());
-    const auto width = static_cast<std::int32_t>(rows[0].size());
-    const std::uint32_t stride = (width * 3 + 3) & ~3u;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + stride * height;
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        std::string row(stride, '\0');
-        for (std::int32_t x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<char>(rows[y][x].b);
-            row[x * 3 + 1] = static_cast<char>(rows[y][x].g);
-            row[x * 3 + 2] = static_cast<char>(rows[y][x].r);
-        }
-        bytes += row;
-    }
-    return bytes;
+    return test::BitmapFile(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), [&](int x, int y) {
+        const Rgb& p = rows[y][x];
+        return static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b);
+    });
 }
 
 std::string FromHex(const char* hex) {
@@ -197,14 +176,8 @@ TEST(SkinRegion, ManyRunsAreJoinedAcrossBatches) {
     // One row of alternating black and white: 5000 one-pixel runs, three
     // batches. A batch lost or overwritten leaves holes at its runs.
     constexpr int kRuns = 5000;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kRuns * 2;
-    info.bmiHeader.biHeight = -1;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    win::CBitmap mask(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win::CBitmap mask = win::CreateTopDownBitmap(kRuns * 2, 1, &bits);
     ASSERT_TRUE(mask);
     auto* px = static_cast<std::uint32_t*>(bits);
     for (int x = 0; x < kRuns * 2; ++x) px[x] = x % 2 ? 0x00FFFFFF : 0;
@@ -310,10 +283,8 @@ struct Dib {
     int width = 0;
 
     Dib(int w, int h) : width(w) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof info.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        bitmap.Attach(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bitmap = win::CreateTopDownBitmap(w, h, &bits);
         px = static_cast<std::uint32_t*>(bits);
     }
     std::uint32_t& At(int x, int y) { return px[y * width + x]; }  // 0x00RRGGBB

@@ -18,6 +18,8 @@
 #include "option/pages/restore_dlg_win.h"
 #include "option/shell/option_dlg_win.h"
 #include "option/skin/skin_file_win.h"
+#include "winlib/bitmap.h"
+#include "winlib/handles.h"
 
 using namespace tamber;
 
@@ -63,37 +65,21 @@ void Photograph(HWND window, const wchar_t* name) {
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0) return;
 
-    const HDC screen = ::GetDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    const HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HDC memory = ::CreateCompatibleDC(screen);
-    const HGDIOBJ old = ::SelectObject(memory, dib);
-    ::BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
+    if (pixels.empty()) {
+        std::fwprintf(stderr, L"OptionScreens: could not read the screen for %ls\n", name);
+        return;
+    }
     // The screen has no alpha: whatever the fourth byte holds (GDI's fills
     // leave it 0), the picture is opaque.
     for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-    const HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
-    if (::GetWindowRgn(window, shape) != ERROR) {
+    const win::CRegion shape(::CreateRectRgn(0, 0, 0, 0));
+    if (::GetWindowRgn(window, shape.Get()) != ERROR) {
         const std::uint32_t grey = GetRValue(kOutside) << 16 | GetGValue(kOutside) << 8 | GetBValue(kOutside);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (!::PtInRegion(shape, x, y)) pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | grey;
+                if (!::PtInRegion(shape.Get(), x, y)) pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | grey;
     }
-    ::DeleteObject(shape);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::DeleteObject(dib);
-    ::ReleaseDC(nullptr, screen);
     WriteBitmap(g_output + name + L".bmp", width, height, pixels);
 }
 
