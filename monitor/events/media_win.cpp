@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include <cwctype>
+#include <iterator>
 #include <string>
 
 #include "common/settings_block.h"
@@ -36,33 +36,30 @@ constexpr wchar_t kWinampClass[] = L"Winamp v1.x";
 // Application commands of WM_APPCOMMAND.
 constexpr int kAppNext = 11, kAppPrevious = 12, kAppStop = 13, kAppPlayPause = 14;
 
-std::wstring ReadMachineString(const wchar_t* path, const wchar_t* value) {
+std::wstring ReadMachineString(const PlayerKey& where) {
     // Read access is all this needs; asking for more fails for a standard user.
+    const std::wstring path(where.path.begin(), where.path.end());
+    const std::wstring value(where.value.begin(), where.value.end());
     win::CRegKey key;
     HKEY raw = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &raw) != ERROR_SUCCESS) return {};
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return {};
     key.Attach(raw);
     wchar_t text[MAX_PATH * 2] = {};
     DWORD size = sizeof text - sizeof(wchar_t);
     DWORD type = 0;
-    if (::RegQueryValueExW(key.Get(), value, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
+    if (::RegQueryValueExW(key.Get(), value.empty() ? nullptr : value.c_str(), nullptr, &type,
+                           reinterpret_cast<BYTE*>(text), &size) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return {};
     return text;
 }
 
-bool ContainsNoCase(std::wstring text, std::wstring word) {
-    for (auto* s : {&text, &word})
-        for (wchar_t& c : *s) c = static_cast<wchar_t>(std::towlower(c));
-    return text.find(word) != std::wstring::npos;
-}
-
-// "\"C:\Program Files\Player\player.exe\" \"%1\"" -> the quoted program.
-std::wstring QuotedProgram(const std::wstring& command) {
-    const std::size_t open = command.find(L'"');
-    if (open == std::wstring::npos) return command;
-    const std::size_t close = command.find(L'"', open + 1);
-    return command.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
+// The program to start for `player`, as its registry key names it.
+std::wstring RegisteredProgram(MediaPlayer player) {
+    const std::wstring text = ReadMachineString(PlayerKeyOf(player));
+    const std::u16string program =
+        PlayerProgramFrom(player, {reinterpret_cast<const char16_t*>(text.data()), text.size()});
+    return {program.begin(), program.end()};
 }
 
 void Start(const std::wstring& program) {
@@ -112,8 +109,13 @@ void CMediaActions::AppCommand(int command) {
     ::PostMessageW(owner_, WM_APPCOMMAND, reinterpret_cast<WPARAM>(owner_), static_cast<LPARAM>(command) << 16);
 }
 
+bool CMediaActions::SendToPlayer(HWND player, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR answer = 0;
+    return ::SendMessageTimeoutW(player, message, wParam, lParam, SMTO_ABORTIFHUNG, kPlayerAnswerMs, &answer) != 0;
+}
+
 void CMediaActions::PlayerCommand(const wchar_t* windowClass, WPARAM command) {
-    if (const HWND player = ::FindWindowW(windowClass, nullptr)) ::SendMessageW(player, WM_COMMAND, command, 0);
+    if (const HWND player = ::FindWindowW(windowClass, nullptr)) SendToPlayer(player, WM_COMMAND, command, 0);
 }
 
 void CMediaActions::ITunesKeys(int code) {
@@ -123,13 +125,27 @@ void CMediaActions::ITunesKeys(int code) {
         const bool left = code == fn::kMediaPrevious;
         const UINT arrow = left ? VK_LEFT : VK_RIGHT;
         const UINT scan = left ? kScanLeft : kScanRight;
-        ::SendMessageW(player, WM_KEYDOWN, VK_CONTROL, KeyParam(kScanCtrl, false, false));
-        ::Sleep(kKeyGapMs);
-        ::SendMessageW(player, WM_KEYDOWN, arrow, KeyParam(scan, true, false));
-        ::Sleep(kKeyGapMs);
-        ::SendMessageW(player, WM_KEYUP, arrow, KeyParam(scan, true, true));
-        ::Sleep(kKeyGapMs);
-        ::SendMessageW(player, WM_KEYUP, VK_CONTROL, KeyParam(kScanCtrl, false, true));
+        const struct {
+            UINT message, key;
+            LPARAM param;
+        } strokes[] = {
+            {WM_KEYDOWN, VK_CONTROL, KeyParam(kScanCtrl, false, false)},
+            {WM_KEYDOWN, arrow, KeyParam(scan, true, false)},
+            {WM_KEYUP, arrow, KeyParam(scan, true, true)},
+            {WM_KEYUP, VK_CONTROL, KeyParam(kScanCtrl, false, true)},
+        };
+        for (std::size_t i = 0; i < std::size(strokes); ++i) {
+            if (i > 0) ::Sleep(kKeyGapMs);
+            if (!SendToPlayer(player, strokes[i].message, strokes[i].key, strokes[i].param)) {
+                // A player that did not take one keystroke in time would make
+                // each of the rest wait as long. A message it missed may
+                // still reach it later: Ctrl's key-up is posted, so that it
+                // is not left holding Ctrl when it wakes up.
+                const auto& release = strokes[std::size(strokes) - 1];
+                ::PostMessageW(player, release.message, release.key, release.param);
+                return;
+            }
+        }
         return;
     }
     ::PostMessageW(player, WM_KEYDOWN, VK_SPACE, KeyParam(kScanSpace, false, false));
@@ -138,42 +154,22 @@ void CMediaActions::ITunesKeys(int code) {
 }
 
 void CMediaActions::StartPlayer(MediaPlayer player) {
-    switch (player) {
-        case MediaPlayer::WindowsMedia: {
-            const std::wstring path =
-                ReadMachineString(L"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wmplayer.exe", nullptr);
-            if (const HWND running = ::FindWindowW(nullptr, L"Windows Media Player")) {
-                // Only a thread attached to the foreground one may take the foreground.
-                const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
-                const DWORD self = ::GetCurrentThreadId();
-                ::AttachThreadInput(foreground, self, TRUE);
-                ::SetForegroundWindow(running);
-                ::AttachThreadInput(foreground, self, FALSE);
-                return;
-            }
-            wchar_t expanded[MAX_PATH * 2] = {};
-            if (!path.empty() && ::ExpandEnvironmentStringsW(path.c_str(), expanded, MAX_PATH * 2)) Start(expanded);
-            return;
-        }
-        case MediaPlayer::ITunes: {
-            const std::wstring path =
-                ReadMachineString(L"SOFTWARE\\Apple Computer, Inc.\\iPod\\RegisteredApps\\4", L"path");
-            if (ContainsNoCase(path, L"itunes")) Start(path);
-            return;
-        }
-        case MediaPlayer::RealPlayer: {
-            const std::wstring program = QuotedProgram(
-                ReadMachineString(L"SOFTWARE\\Classes\\Applications\\RealPlay.exe\\shell\\open\\command", nullptr));
-            if (ContainsNoCase(program, L"realplay")) Start(program);
-            return;
-        }
-        case MediaPlayer::Winamp: {
-            const std::wstring program =
-                QuotedProgram(ReadMachineString(L"SOFTWARE\\Classes\\Winamp.File\\shell\\open\\command", nullptr));
-            if (ContainsNoCase(program, L"winamp")) Start(program);
-            return;
-        }
+    const std::wstring program = RegisteredProgram(player);
+    if (player != MediaPlayer::WindowsMedia) {
+        Start(program);
+        return;
     }
+    if (const HWND running = ::FindWindowW(nullptr, L"Windows Media Player")) {
+        // Only a thread attached to the foreground one may take the foreground.
+        const DWORD foreground = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+        const DWORD self = ::GetCurrentThreadId();
+        ::AttachThreadInput(foreground, self, TRUE);
+        ::SetForegroundWindow(running);
+        ::AttachThreadInput(foreground, self, FALSE);
+        return;
+    }
+    wchar_t expanded[MAX_PATH * 2] = {};
+    if (!program.empty() && ::ExpandEnvironmentStringsW(program.c_str(), expanded, MAX_PATH * 2)) Start(expanded);
 }
 
 }  // namespace tamber

@@ -4,9 +4,15 @@
 
 #include <windows.h>
 
+#include "monitor/events/media_rules.h"
+
 namespace tamber {
 
-enum class MediaPlayer : int { WindowsMedia = 0, ITunes = 1, RealPlayer = 2, Winamp = 3 };
+// How long a player's window is given to take a message sent to it. The
+// messages are sent from Monitor's window thread, which a player that stopped
+// answering must not stop as well: a window the system already counts as
+// hung is given up at once, any other after this long.
+inline constexpr UINT kPlayerAnswerMs = 500;
 
 class CMediaActions {
 public:
@@ -21,6 +27,8 @@ private:
     void StartPlayer(MediaPlayer player);
     void AppCommand(int command);
     void PlayerCommand(const wchar_t* windowClass, WPARAM command);
+    // False when the player did not take the message in time.
+    static bool SendToPlayer(HWND player, UINT message, WPARAM wParam, LPARAM lParam);
     void ITunesKeys(int functionCode);
 
     HWND owner_;
