@@ -173,8 +173,15 @@ namespace {
 // The clicks' button is the physical one the system treats as primary: the
 // system swaps injected buttons too, so with swapped buttons the right one
 // produces a primary click.
+//
+// A real click goes to whatever window lies at that point: only a visible
+// scroll-bar control that is itself the window there is clicked. A window
+// with its own bar style, a hidden bar, or a bar that another window covers
+// would take the click into the document.
 void ClickArrow(HWND bar, TiltDirection direction, std::int64_t count, POINT putBack) {
     const TiltPoint at = ArrowClickPoint(WindowRectOf(bar), direction);
+    if (!IsScrollBarClass(ClassOf(bar)) || !::IsWindowVisible(bar) || ::WindowFromPoint(POINT{at.x, at.y}) != bar)
+        return;
     const bool swapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
     INPUT click[2] = {};
     click[0].type = click[1].type = INPUT_MOUSE;

@@ -290,6 +290,18 @@ TEST_F(TiltScrollTest, NothingHappensWithoutSpeedOrTarget) {
         {"no step", kPlain, WS_HSCROLL, {}, 0, 3},
         {"speed 0 over a spreadsheet", L"EXCEL7", 0, [](HWND w) { MakeBar(w, 0, 300, 480); }, 1, 0},
         {"a spreadsheet without a bar", L"EXCEL7", 0, {}, 1, 3},
+        // A click lands in whatever window is at the arrow: with no bar
+        // control there, it would click into the sheet.
+        {"a spreadsheet with its own bar style", L"EXCEL7", WS_HSCROLL, {}, 1, 3},
+        {"a spreadsheet whose bar control is hidden", L"EXCEL7", 0,
+         [](HWND w) { ::ShowWindow(MakeBar(w, 0, 300, 480), SW_HIDE); }, 1, 3},
+        {"a spreadsheet whose bar's arrow a document window covers", L"EXCEL7", 0,
+         [](HWND w) {
+             // Made first, it lies above the bar made after it.
+             MakeChild(w, kPlain, 0, 280, 60, 40);
+             MakeBar(w, 0, 300, 480);
+         },
+         1, 3},
         // Top-level windows with their own bar: the parent they would be
         // scrolled through does not exist.
         {"a listed class without a parent", L"_WwG", WS_HSCROLL, {}, 1, 3},
