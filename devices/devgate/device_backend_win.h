@@ -26,6 +26,8 @@ public:
     // after CloseFeature.
     virtual bool OpenFeature() = 0;
     virtual void CloseFeature() = 0;
+    // True when the mouse is there to be opened, open or not.
+    virtual bool IsPresent() = 0;
 
     // report[0] is the report id and `length` includes it; non-zero on success.
     virtual int SetFeature(std::uint8_t* report, int length) = 0;

@@ -17,6 +17,9 @@ std::wstring SettingsPath() {
 
 }  // namespace
 
+CGate::CGate(std::unique_ptr<DeviceBackend> preferred, std::unique_ptr<DeviceBackend> fallback)
+    : prepared_(true), hid_(std::move(preferred)), virtual_(std::move(fallback)) {}
+
 // Settings are read and backends made on the first call rather than at
 // load time, where the loader lock forbids most of what they need.
 void CGate::Prepare() {
@@ -36,19 +39,45 @@ std::vector<DeviceBackend*> CGate::Candidates() const {
 }
 
 // Every chosen backend is watched, so that in auto either mouse can report
-// its arrival.
+// its arrival. They report through the relay, which lets through only the
+// presence changes of the mouse Monitor uses (PresenceCounts); without a
+// relay they report to Monitor's window themselves.
 void CGate::OpenMonitor(HWND window, UINT eventMessage, UINT presenceMessage) {
     const std::lock_guard lock(mutex_);
     Prepare();
     if (!pin_) pin_.Attach(ReferenceThisModule());
     monitoring_ = true;
-    for (DeviceBackend* backend : Candidates()) backend->OpenMonitor(window, eventMessage, presenceMessage);
+    const std::vector<DeviceBackend*> candidates = Candidates();
+    const bool relayed =
+        relay_.Start(window, eventMessage, presenceMessage, [this](std::size_t backend) { return PresenceCounts(backend); });
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (relayed)
+            candidates[i]->OpenMonitor(relay_.Window(), CPresenceRelay::kEventMessage,
+                                       CPresenceRelay::PresenceMessageOf(i));
+        else
+            candidates[i]->OpenMonitor(window, eventMessage, presenceMessage);
+    }
+}
+
+// Monitor hears of the arrival and removal of the mouse whose feature
+// interface is open, or, when none is, of the one an open would choose: the
+// first present in order of preference. Asked on the relay's thread, where
+// the gate's lock may be held by a CloseMonitor waiting for that thread: it
+// reads only what does not change while a monitor runs.
+bool CGate::PresenceCounts(std::size_t backend) const {
+    const std::vector<DeviceBackend*> candidates = Candidates();
+    if (backend >= candidates.size()) return false;
+    if (const DeviceBackend* holder = feature_.load()) return holder == candidates[backend];
+    for (std::size_t i = 0; i < backend; ++i)
+        if (candidates[i]->IsPresent()) return false;
+    return true;
 }
 
 void CGate::CloseMonitor() {
     const std::lock_guard lock(mutex_);
     if (!monitoring_) return;
     for (DeviceBackend* backend : Candidates()) backend->CloseMonitor();
+    relay_.Stop();
     monitoring_ = false;
     // The caller holds its own reference: this never unloads the library
     // under the running call.

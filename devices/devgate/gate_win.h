@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device_backend_win.h"
+#include "presence_relay_win.h"
 #include "winlib/handles.h"
 
 namespace tamber::devgate {
@@ -19,6 +20,9 @@ namespace tamber::devgate {
 class CGate {
 public:
     CGate() = default;
+    // Backends given rather than chosen by devgate.ini, in order of
+    // preference (either may be null).
+    CGate(std::unique_ptr<DeviceBackend> preferred, std::unique_ptr<DeviceBackend> fallback);
     CGate(const CGate&) = delete;
     CGate& operator=(const CGate&) = delete;
 
@@ -32,6 +36,7 @@ public:
 private:
     void Prepare();
     std::vector<DeviceBackend*> Candidates() const;
+    bool PresenceCounts(std::size_t backend) const;
 
     // Opening and closing come from Monitor's window thread, and hold this
     // lock. Reports come from its worker and never wait for it: they go to
@@ -51,6 +56,9 @@ private:
     // have all ended when its CloseMonitor returns.
     bool monitoring_ = false;
     win::CModule pin_;
+
+    // Between the backends and Monitor's window while a monitor runs.
+    CPresenceRelay relay_;
 };
 
 }  // namespace tamber::devgate

@@ -44,6 +44,11 @@ public:
         device_.Close();
     }
 
+    bool IsPresent() override {
+        const auto collection = api_.FindCollection(match_);
+        return collection && collection->featureLength != 0;
+    }
+
     // The class driver takes a feature buffer only at the collection's
     // FeatureReportByteLength, the longest feature report plus its id, and
     // refuses shorter ones. Monitor's reports have their own lengths (3 to

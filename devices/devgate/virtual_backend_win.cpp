@@ -39,6 +39,7 @@ public:
     void CloseMonitor() override;
     bool OpenFeature() override;
     void CloseFeature() override;
+    bool IsPresent() override;
     int SetFeature(std::uint8_t* report, int length) override;
     int GetFeature(std::uint8_t* report, int length) override;
 
@@ -165,6 +166,13 @@ bool VirtualBackend::OpenFeature() {
 }
 
 void VirtualBackend::CloseFeature() { connection_ = 0; }
+
+bool VirtualBackend::IsPresent() {
+    const vmouse::CallResult result = vmouse::Call(vlink::Status{});
+    const std::optional<vlink::StatusAnswer> status =
+        result.Ok() ? vlink::DecodeStatusAnswer(result.reply.body) : std::nullopt;
+    return status && status->plugged;
+}
 
 int VirtualBackend::SetFeature(std::uint8_t* report, int length) {
     const std::uint32_t connection = connection_;

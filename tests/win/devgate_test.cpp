@@ -11,6 +11,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -18,6 +21,7 @@
 
 #include "common/messages.h"
 #include "devices/devgate/gate_settings_win.h"
+#include "devices/devgate/gate_win.h"
 #include "monitor/device/devgate_api.h"
 #include "monitor_harness.h"
 #include "temp_folder.h"
@@ -319,6 +323,148 @@ TEST(Devgate, ToleratesTheWindowThreadAndTheWorkerAtOnce) {
     worker.join();
     EXPECT_EQ(answered, 0);
     EXPECT_LT(ms, 20 * kPromptMs);
+}
+
+// --- Two mice in auto ----------------------------------------------------------------
+
+namespace {
+
+// A backend as the gate sees one, with a cable the test plugs and pulls: it
+// posts presence and events to the window it was given, as the real ones do.
+class FakeBackend final : public DeviceBackend {
+public:
+    struct Cable {
+        std::atomic<bool> plugged{false};
+        std::atomic<bool> open{false};
+        std::mutex mutex;
+        HWND window = nullptr;
+        UINT eventMessage = 0, presenceMessage = 0;
+
+        void Plug(bool in) {
+            plugged = in;
+            const std::lock_guard lock(mutex);
+            if (window) ::PostMessageW(window, presenceMessage, in ? 1 : 0, 0);
+        }
+        void Raise(WPARAM eventClass, LPARAM value) {
+            const std::lock_guard lock(mutex);
+            if (window) ::PostMessageW(window, eventMessage, eventClass, value);
+        }
+    };
+
+    explicit FakeBackend(std::shared_ptr<Cable> cable) : cable_(std::move(cable)) {}
+
+    void OpenMonitor(HWND window, UINT eventMessage, UINT presenceMessage) override {
+        const std::lock_guard lock(cable_->mutex);
+        cable_->window = window;
+        cable_->eventMessage = eventMessage;
+        cable_->presenceMessage = presenceMessage;
+    }
+    void CloseMonitor() override {
+        const std::lock_guard lock(cable_->mutex);
+        cable_->window = nullptr;
+    }
+    bool OpenFeature() override { return cable_->open = cable_->plugged.load(); }
+    void CloseFeature() override { cable_->open = false; }
+    bool IsPresent() override { return cable_->plugged; }
+    int SetFeature(std::uint8_t*, int length) override { return cable_->open ? length : 0; }
+    int GetFeature(std::uint8_t*, int length) override { return cable_->open ? length : 0; }
+
+private:
+    std::shared_ptr<Cable> cable_;
+};
+
+// Monitor's window: the device messages as they arrive.
+class DeviceMessageWindow {
+public:
+    DeviceMessageWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &DeviceMessageWindow::Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"TamberDevgateTestMonitor";
+        ::RegisterClassW(&wc);
+        hwnd_ = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance,
+                                  nullptr);
+        ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~DeviceMessageWindow() { ::DestroyWindow(hwnd_); }
+    DeviceMessageWindow(const DeviceMessageWindow&) = delete;
+    DeviceMessageWindow& operator=(const DeviceMessageWindow&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Message&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Message& m) {
+            return out << (m.message == msg::kDevicePresence ? "presence " : "event ") << m.wParam << ", " << m.lParam;
+        }
+    };
+    std::vector<Message> received;
+
+private:
+    static LRESULT CALLBACK Proc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<DeviceMessageWindow*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA));
+        if (self && (message == msg::kDeviceEvent || message == msg::kDevicePresence))
+            self->received.push_back({message, wParam, lParam});
+        return ::DefWindowProcW(wnd, message, wParam, lParam);
+    }
+
+    HWND hwnd_ = nullptr;
+};
+
+}  // namespace
+
+// The real mouse is preferred to the virtual one. Monitor closes its mouse
+// on any removal it hears of: it must hear only of the mouse it uses, or of
+// the one it would open when it uses none.
+TEST(DevgateTwoMice, PresenceIsTheUsedMousesOnly) {
+    enum Which { kReal, kVirtual };
+    const struct {
+        const char* what;
+        bool realPlugged, virtualPlugged;
+        bool open;  // Monitor opened the mouse before the change
+        Which changes;
+        bool plugs;  // the change: plugged in (true) or pulled out
+        bool heard;
+    } cases[] = {
+        {"virtual closed while the real one is used", true, true, true, kVirtual, false, false},
+        {"virtual started while the real one is used", true, false, true, kVirtual, true, false},
+        {"the used real one pulled out", true, true, true, kReal, false, true},
+        {"real plugged in while the virtual one is used", false, true, true, kReal, true, false},
+        {"real pulled out while the virtual one is used", false, true, true, kReal, false, false},
+        {"the used virtual one closed", false, true, true, kVirtual, false, true},
+        {"none used: real plugged in", false, false, false, kReal, true, true},
+        {"none used: virtual started, no real one", false, false, false, kVirtual, true, true},
+        {"none used: virtual started beside a real one", true, false, false, kVirtual, true, false},
+        {"none used: virtual closed beside a real one", true, true, false, kVirtual, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto real = std::make_shared<FakeBackend::Cable>();
+        auto virt = std::make_shared<FakeBackend::Cable>();
+        real->plugged = c.realPlugged;
+        virt->plugged = c.virtualPlugged;
+        CGate gate(std::make_unique<FakeBackend>(real), std::make_unique<FakeBackend>(virt));
+        DeviceMessageWindow monitor;
+        gate.OpenMonitor(monitor.Handle(), msg::kDeviceEvent, msg::kDevicePresence);
+        if (c.open) {
+            ASSERT_TRUE(gate.OpenFeature());
+        }
+
+        auto& changed = c.changes == kReal ? *real : *virt;
+        changed.Plug(c.plugs);
+        // An event after it comes through the same way: once it is in, the
+        // presence change has been let through or dropped.
+        changed.Raise(0x3000, 2);
+        ASSERT_TRUE(WaitUntil(kPromptMs, [&] { return !monitor.received.empty() &&
+                                                      monitor.received.back().message == msg::kDeviceEvent; }));
+        std::vector<DeviceMessageWindow::Message> expected;
+        if (c.heard) expected.push_back({msg::kDevicePresence, c.plugs ? 1u : 0u, 0});
+        expected.push_back({msg::kDeviceEvent, 0x3000, 2});
+        EXPECT_EQ(monitor.received, expected);
+        gate.CloseMonitor();
+    }
 }
 
 // --- devgate.ini ---------------------------------------------------------------------
