@@ -95,6 +95,7 @@ bool CDlgProgSel::PreTranslateMessage(MSG& msg) {
     switch (AnswerKeyOf(msg.message, msg.wParam)) {
     case AnswerKey::Accept: Accept(); return true;
     case AnswerKey::Reject: EndModal(IDCANCEL); return true;
+    case AnswerKey::Ignore: return true;
     case AnswerKey::None: break;
     }
     return CSkinnedDialog::PreTranslateMessage(msg);

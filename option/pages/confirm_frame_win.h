@@ -22,13 +22,17 @@ namespace tamber {
 // typed, or leave everything as it was. Both are caught before the dialog
 // manager, which would otherwise turn Enter into a command for a default
 // button these dialogs do not have.
-enum class AnswerKey { None, Accept, Reject };
+//
+// They answer on the key going down. The key coming up may end a press that
+// began elsewhere: Enter or Escape that just closed the file dialog opened
+// from here releases in this dialog's loop. Such a release is only kept
+// from the dialog manager (Ignore), never taken as an answer.
+enum class AnswerKey { None, Accept, Reject, Ignore };
 
 constexpr AnswerKey AnswerKeyOf(unsigned message, std::uintptr_t key) {
-    if (!IsKeyMessage(message)) return AnswerKey::None;
-    if (key == kKeyEnter) return AnswerKey::Accept;
-    if (key == kKeyEscape) return AnswerKey::Reject;
-    return AnswerKey::None;
+    if (!IsKeyMessage(message) || (key != kKeyEnter && key != kKeyEscape)) return AnswerKey::None;
+    if (!IsKeyDownMessage(message)) return AnswerKey::Ignore;
+    return key == kKeyEnter ? AnswerKey::Accept : AnswerKey::Reject;
 }
 
 // The whole text of a window: paths and names have no length limit here,

@@ -49,6 +49,7 @@ bool CDlgRename::PreTranslateMessage(MSG& msg) {
     switch (AnswerKeyOf(msg.message, msg.wParam)) {
     case AnswerKey::Accept: Accept(); return true;
     case AnswerKey::Reject: Reject(); return true;
+    case AnswerKey::Ignore: return true;
     case AnswerKey::None: break;
     }
     return CConfirmFrameDialog::PreTranslateMessage(msg);

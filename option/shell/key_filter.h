@@ -16,6 +16,9 @@ constexpr bool IsKeyMessage(unsigned message) {
     return message == 0x0100 || message == 0x0101 || message == 0x0104 || message == 0x0105;
 }
 
+// WM_KEYDOWN, WM_SYSKEYDOWN.
+constexpr bool IsKeyDownMessage(unsigned message) { return message == 0x0100 || message == 0x0104; }
+
 constexpr bool IsSwallowedKey(unsigned message, std::uintptr_t key) {
     return IsKeyMessage(message) && (key == kKeyEnter || key == kKeyEscape || key == kKeySpace);
 }

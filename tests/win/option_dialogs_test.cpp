@@ -677,3 +677,45 @@ TEST_F(OptionDialog, TheFolderButtonPutsTheChosenFileIntoThePathBox) {
         EXPECT_EQ(outcome.text, c.inBox);
     }
 }
+
+// Enter or Escape ends the file dialog on its key-down; the key-up comes
+// after it, into the program selection's loop, and must not answer that
+// dialog too. The user still decides there, with the keys of the dialog.
+TEST_F(OptionDialog, AKeyReleasedAfterTheFileDialogClosedLeavesTheProgramDialogOpen) {
+    const std::wstring chosen = folder_.Path() + L"racer.exe";
+    test::WriteBytes(chosen, "MZ");
+    const auto strayKeyUp = [](WPARAM key) -> Step {
+        return [key](HWND dialog) {
+            if (FileDialogOf(dialog)) return false;
+            ::PostMessageW(Focus(dialog), WM_KEYUP, key, KeyData(key, true, false));
+            return true;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(HWND fileDialog)> answer;
+        WPARAM releasedKey;
+        std::vector<Step> then;
+        INT_PTR result;
+        std::wstring text;
+    } cases[] = {
+        {"Enter chose a file; Cancel is still needed",
+         [&](HWND fileDialog) {
+             ::SetDlgItemTextW(fileDialog, cmb13, chosen.c_str());
+             ::PostMessageW(fileDialog, WM_COMMAND, IDOK, 0);
+         },
+         VK_RETURN, {Click(kProgCancel)}, IDCANCEL, chosen},
+        {"Escape left the file dialog; Enter still confirms the path",
+         [](HWND fileDialog) { ::PostMessageW(fileDialog, WM_COMMAND, IDCANCEL, 0); }, VK_ESCAPE,
+         {PressKey(VK_RETURN)}, IDOK, kOldPath},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps{Click(kProgBrowse), InFileDialog(c.answer), strayKeyUp(c.releasedKey),
+                                Check([](HWND dialog) { EXPECT_TRUE(::IsWindowVisible(dialog)); })};
+        steps.insert(steps.end(), c.then.begin(), c.then.end());
+        const Outcome outcome = Run(Kind::ProgSel, kOldPath, steps);
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(outcome.text, c.text);
+    }
+}
