@@ -118,7 +118,8 @@ LRESULT COptionDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
 }
 
 // Monitor's block when Monitor runs, for the whole life of the window;
-// otherwise the profile store, or the factory profiles when it cannot load.
+// otherwise the profile store, or the factory profiles when it cannot load,
+// until a Monitor started later is met (AttachToLateMonitor).
 void COptionDlg::AttachOrLoad() {
     if (shared_.Open()) {
         shared_.Fetch(context_->committed);
@@ -246,12 +247,12 @@ void COptionDlg::Apply(unsigned kind) {
     ::SetCapture(Handle());
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     SettingsBlock& working = context_->working;
-    if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
     const HWND monitor = ::FindWindowW(nullptr, kMonitorWindowTitle);
     // A Monitor started after this window has its own block. Without the
     // edits in it, Monitor would apply nothing, and its next read-back
     // would overwrite what is saved below: the user's changes would be gone.
-    if (monitor && !shared_.IsMapped()) shared_.Open();
+    if (monitor) AttachToLateMonitor();
+    if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
     if (shared_.IsMapped()) shared_.Publish(working);
     if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
     CProfileStore(ProgramFolder()).SaveAll(working);
@@ -275,15 +276,26 @@ void COptionDlg::EndBusy() {
 
 bool COptionDlg::FetchShared(SettingsBlock& block) const { return shared_.IsMapped() && shared_.Fetch(block); }
 
+// Monitor's block becomes the committed copy: the flags of the next Apply
+// are then reckoned against what Monitor holds, not against the store this
+// window loaded before Monitor ran. The working copy is left to the caller,
+// which keeps or replaces the user's edits as its own rule says.
+void COptionDlg::AttachToLateMonitor() {
+    if (shared_.IsMapped() || !shared_.Open()) return;
+    if (shared_.Fetch(context_->committed)) ClearChangeFlags(context_->committed);
+}
+
 // --- Monitor's notifications ------------------------------------------------------------
 
 void COptionDlg::OnReadBackDone() {
+    AttachToLateMonitor();  // it posted this, so it runs
     auto shared = std::make_unique<SettingsBlock>();
     ReloadAfterReadBack(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
     RefreshAllViews();
 }
 
 void COptionDlg::OnProfileChanged() {
+    AttachToLateMonitor();  // it posted this, so it runs
     auto shared = std::make_unique<SettingsBlock>();
     ReloadAfterProfileChange(FetchShared(*shared) ? shared.get() : nullptr, context_->committed,
                              context_->working);
@@ -291,6 +303,7 @@ void COptionDlg::OnProfileChanged() {
 }
 
 void COptionDlg::OnSettingChanged() {
+    AttachToLateMonitor();  // it posted this, so it runs
     auto shared = std::make_unique<SettingsBlock>();
     MergeDeviceValues(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
     RefreshAllViews();

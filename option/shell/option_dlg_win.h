@@ -81,6 +81,8 @@ private:
     // Apply: hand the working copy to Monitor and the profile store.
     void Apply(unsigned kind);
     bool FetchShared(SettingsBlock& block) const;
+    // Attaches to the block of a Monitor started after this window, if any.
+    void AttachToLateMonitor();
 
     // Profile buttons (option_profile_actions_win.cpp).
     void StepProfile(int step);
@@ -88,6 +90,8 @@ private:
     void RenameProfile();
     void Import();
     void Export();
+    // Says in a message box why a choice was not taken; nothing changed.
+    void Refuse(unsigned message, unsigned title);
 
     skin::CBitmapBtn& Button(MainButton button) { return buttons_[static_cast<std::size_t>(button)]; }
     COptionPage* PageAt(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }

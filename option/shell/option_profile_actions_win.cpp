@@ -10,6 +10,8 @@
 #include "option/assign/prog_sel_dlg_win.h"
 #include "option/pages/rename_dlg_win.h"
 #include "option_dlg_win.h"
+#include "option_strings.h"
+#include "replace_file_win.h"
 #include "winlib/handles.h"
 #include "winlib/wide.h"
 
@@ -47,6 +49,23 @@ bool CanRead(const std::wstring& path) {
     return static_cast<bool>(file);
 }
 
+// The store reports no write failure. A complete file ends with the last
+// button's slot, and the settings import asks for must be there too.
+bool IsCompleteProfileFile(const std::wstring& path) {
+    CIniSection written(path);
+    ButtonSlot last{};
+    return HasProfileSettings(written) &&
+           written.ReadStruct(u"MacroKeyInfo" + DecimalText(kSlotCount - 1), &last, sizeof last);
+}
+
+// The profile to `path`, replacing a file there only with a complete one.
+bool ExportProfileFile(const ProfileRecord& profile, const std::wstring& path) {
+    return WriteReplacing(path, [&](const std::wstring& temporary) {
+        CProfileStore::WriteProfileFile(profile, temporary);
+        return IsCompleteProfileFile(temporary);
+    });
+}
+
 // "C:\games\Sniper.gmp" -> "Sniper".
 std::wstring BareName(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
@@ -65,8 +84,10 @@ void COptionDlg::ChooseGameProgram() {
     ProfileRecord& profile = context_->CurrentProfile();
     CDlgProgSel dialog(context_->language);
     dialog.SetPath(win::ToWide(FieldText(profile.GameFile)));
-    // A longer path than the field holds is cut there, like every text field.
-    if (dialog.Run(Handle()) == IDOK) SetFieldText(profile.GameFile, win::ToU16(dialog.Path()));
+    if (dialog.Run(Handle()) != IDOK) return;
+    const std::u16string path = win::ToU16(dialog.Path());
+    if (!FitsField(profile.GameFile, path)) return Refuse(text::kGamePathTooLong, text::kSelectProgramTitle);
+    SetFieldText(profile.GameFile, path);
 }
 
 void COptionDlg::RenameProfile() {
@@ -83,6 +104,8 @@ void COptionDlg::RenameProfile() {
 void COptionDlg::Import() {
     const std::wstring path = AskForProfileFile(Handle(), ProgramFolder(), false);
     if (path.empty() || !CanRead(path)) return;
+    CIniSection section(path);
+    if (!HasProfileSettings(section)) return Refuse(text::kNotAProfileFile, text::kImport);
     CProfileStore::ReadProfileFile(context_->CurrentProfile(), path);
     MarkImported(context_->working);
     RefreshAllViews();
@@ -93,15 +116,22 @@ void COptionDlg::Export() {
     if (path.empty()) return;
     const ProfileRecord& profile = context_->CurrentProfile();
     const int index = EffectiveProfile(context_->working);
-    ::DeleteFileW(path.c_str());
-    CProfileStore::WriteProfileFile(profile, path);
+    // A file that could not be written is not recorded as the export.
+    if (!ExportProfileFile(profile, path)) return;
 
     CIniSection section(ProgramFolder() + kIndexFileName, u"Profile" + DecimalText(index + 1));
     section.WriteString(u"FileName", win::ToU16(BareName(path)));
 
+    // A program folder that has never been saved to has no config\ yet.
+    ::CreateDirectoryW((ProgramFolder() + kProfileFolderName).c_str(), nullptr);
     wchar_t copy[32];
     std::swprintf(copy, std::size(copy), kExportCopyFormat, index);
-    CProfileStore::WriteProfileFile(profile, ProgramFolder() + copy);
+    ExportProfileFile(profile, ProgramFolder() + copy);
+}
+
+void COptionDlg::Refuse(unsigned message, unsigned title) {
+    ::MessageBoxW(Handle(), context_->Text(message).c_str(), context_->Text(title).c_str(),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace tamber

@@ -294,6 +294,18 @@ std::u16string ProfileLabel(std::u16string_view text, int profileIndex) {
     return label;
 }
 
+bool HasProfileSettings(ProfileSection& section) {
+    // Every save writes these as decimal numbers, so none is ever empty.
+    constexpr std::u16string_view kKeys[] = {u"Sensitivity_X", u"Sensitivity_Y", u"CpiStep", u"PollingRate"};
+    constexpr std::u16string_view kStageKeys[] = {u"CpiLevel_X", u"CpiLevel_Y", u"dpiStepFlag"};
+    for (std::u16string_view key : kKeys)
+        if (section.ReadString(key).empty()) return false;
+    for (std::u16string_view prefix : kStageKeys)
+        for (int stage = 0; stage < kCpiStageCount; ++stage)
+            if (section.ReadString(std::u16string(prefix) + DecimalText(stage)).empty()) return false;
+    return true;
+}
+
 void MarkImported(SettingsBlock& working) {
     std::fill(std::begin(working.ButtonChanged[EffectiveProfile(working)]),
               std::end(working.ButtonChanged[EffectiveProfile(working)]), 1);

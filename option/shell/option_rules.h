@@ -9,11 +9,13 @@
 // functions say.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "common/profile_file.h"
 #include "common/settings_block.h"
 
 namespace tamber {
@@ -201,5 +203,19 @@ std::u16string ProfileLabel(std::u16string_view text, int profileIndex);
 // After a profile file has been read into the current profile: every button
 // of it must be written to the mouse, since the file may change any of them.
 void MarkImported(SettingsBlock& working);
+
+// Whether a file's section holds the settings every save of a profile has
+// written since the format began: sensitivity, the CPI stages and their
+// switches, the polling rate. Reading any other file would give those -1
+// and 255, which the next Apply sends to the mouse. Names, game paths,
+// button slots and later keys are not asked for: reading fills them safely.
+bool HasProfileSettings(ProfileSection& section);
+
+// Whether `text` fits a field of N units with its terminator. A path that
+// does not is refused rather than cut: cut, it would name another file.
+template <std::size_t N>
+constexpr bool FitsField(const char16_t (&)[N], std::u16string_view text) {
+    return text.size() < N;
+}
 
 }  // namespace tamber

@@ -39,4 +39,8 @@ inline constexpr unsigned kDialogOk = 702;
 inline constexpr unsigned kDialogCancel = 703;
 inline constexpr unsigned kRestoreMessage = 802;
 inline constexpr unsigned kRestoreTitle = 903;
+
+// Refusals the main window explains in a message box.
+inline constexpr unsigned kGamePathTooLong = 308;
+inline constexpr unsigned kNotAProfileFile = 309;
 }  // namespace tamber::text

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "common/text_field.h"
+#include "memory_section.h"
 
 using namespace tamber;
 
@@ -648,5 +649,56 @@ TEST(Profiles, ImportFlagsEveryButtonOfTheCurrentProfileOnly) {
         EXPECT_EQ(ButtonFlagsSet(*working), kSlotCount) << c.current;
         EXPECT_EQ(CountSet(working->ButtonChanged[c.flagged], kSlotCount), kSlotCount) << c.current;
         EXPECT_EQ(CountSet(working->SettingsChanged, kProfileCount), 0);
+    }
+}
+
+// Import takes a file only when it has the settings every save writes:
+// without them its stages, sensitivity and rate would read as -1 and 255
+// and go to the mouse with the next Apply.
+TEST(Profiles, ImportNeedsTheProfileSettingsEverySaveWrites) {
+    auto profile = std::make_unique<ProfileRecord>();
+    DefaultFillProfile(*profile, 2);
+    test::MemorySection written;
+    WriteProfile(*profile, written);
+
+    using Change = std::function<void(test::MemorySection&)>;
+    const auto without = [](std::vector<std::u16string> keys) -> Change {
+        return [keys](test::MemorySection& s) {
+            for (const auto& key : keys) {
+                s.strings.erase(key);
+                s.structs.erase(key);
+            }
+        };
+    };
+    const struct {
+        const char* name;
+        bool fromSave;  // start from a saved profile, else from nothing
+        Change change;
+        bool accepted;
+    } cases[] = {
+        {"as a save writes it", true, [](test::MemorySection&) {}, true},
+        {"an empty or missing section", false, [](test::MemorySection&) {}, false},
+        {"another program's settings", false,
+         [](test::MemorySection& s) {
+             s.strings[u"Volume"] = u"3";
+             s.strings[u"ProFileName"] = u"Theme";
+         },
+         false},
+        {"without PollingRate", true, without({u"PollingRate"}), false},
+        {"without Sensitivity_Y", true, without({u"Sensitivity_Y"}), false},
+        {"without the last CPI stage", true, without({u"CpiLevel_Y4"}), false},
+        {"without a stage switch", true, without({u"dpiStepFlag2"}), false},
+        {"PollingRate without a value", true, [](test::MemorySection& s) { s.strings[u"PollingRate"] = u""; }, false},
+        // Names, games and slots have fallbacks of their own; the lighting
+        // bytes came later than the stages.
+        {"without name, game, lighting bytes and slots", true,
+         without({u"ProFileName", u"GameFile", u"BtnConfiguration", u"LightEffectSwitch1", u"ColorOptions1",
+                  u"ProfileSwitchIndictor", u"MacroKeyInfo0", u"MacroKeyInfo14"}),
+         true},
+    };
+    for (const auto& c : cases) {
+        test::MemorySection section = c.fromSave ? written : test::MemorySection{};
+        c.change(section);
+        EXPECT_EQ(HasProfileSettings(section), c.accepted) << c.name;
     }
 }

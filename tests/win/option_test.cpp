@@ -16,10 +16,16 @@
 #include "common/shared_block_win.h"
 #include "common/text_field.h"
 #include "monitor_harness.h"
+#include "option/resources/option_resources.h"
 #include "option/shell/option_dlg_win.h"
+#include "option/shell/option_strings.h"
+#include "option/shell/replace_file_win.h"
 #include "option/skin/skin_description.h"
+#include "option/skin/picture_win.h"
 #include "option/skin/skin_file_win.h"
 #include "virtual_mouse_harness.h"
+#include "winlib/bitmap.h"
+#include "winlib/language.h"
 
 using namespace tamber;
 using namespace tamber::test;
@@ -205,6 +211,93 @@ std::unique_ptr<SettingsBlock> FactoryBlock() {
     return block;
 }
 
+// The texts of Lang.dll in the folder Option runs from.
+std::wstring LangText(const OptionFolder& folder, unsigned id) {
+    win::CLanguage language;
+    language.Load(folder.Path());
+    return language.Text(id);
+}
+
+// What a message box says: the text of its statics, one after another.
+std::wstring MessageText(HWND box) {
+    std::wstring text;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM p) -> BOOL {
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            if (lstrcmpiW(cls, L"Static") == 0) {
+                wchar_t buffer[1024] = {};
+                ::GetWindowTextW(child, buffer, 1024);
+                *reinterpret_cast<std::wstring*>(p) += buffer;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// Once `gone` has closed, the message box Option shows: its text, and it
+// is answered with OK. Empty when none comes.
+std::wstring AnswerMessageBox(const RunningOption& option, HWND gone) {
+    if (!WaitUntil(10000, [&] { return !::IsWindow(gone); })) return L"<the dialog stayed>";
+    const HWND box = option.WaitForDialog(10000);
+    if (!box) return {};
+    const std::wstring text = MessageText(box);
+    ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    WaitUntil(10000, [&] { return !::IsWindow(box); });
+    option.Settle();
+    return text;
+}
+
+// A path of exactly `length` characters.
+std::wstring PathOfLength(std::size_t length) {
+    const std::wstring file = L"\\game.exe";
+    return L"C:\\" + std::wstring(length - 3 - file.size(), L'g') + file;
+}
+
+// A profile file as an older save wrote it: the private-profile functions
+// called key by key on a new file, which they make ANSI.
+class AnsiProfileFile final : public ProfileSection {
+public:
+    explicit AnsiProfileFile(std::wstring path) : path_(std::move(path)) {}
+    std::u16string ReadString(std::u16string_view) override { return {}; }
+    bool ReadStruct(std::u16string_view, void*, std::size_t) override { return false; }
+    void WriteString(std::u16string_view key, std::u16string_view value) override {
+        ::WritePrivateProfileStringW(L"Setting", Wide(key).c_str(), Wide(value).c_str(), path_.c_str());
+    }
+    void WriteStruct(std::u16string_view key, const void* data, std::size_t size) override {
+        ::WritePrivateProfileStructW(L"Setting", Wide(key).c_str(), const_cast<void*>(data),
+                                     static_cast<UINT>(size), path_.c_str());
+    }
+
+private:
+    static std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+    std::wstring path_;
+};
+
+// Whether the button shows the part of the skin picture under it, as the
+// screen has it now.
+bool ShowsPicture(const OptionFolder& folder, HWND main, HWND button, const wchar_t* picture) {
+    RECT onScreen{};
+    ::GetWindowRect(button, &onScreen);
+    POINT inMain{onScreen.left, onScreen.top};
+    ::ScreenToClient(main, &inMain);
+    win::CBitmap bitmap;
+    const SIZE size = skin::LoadPicture(folder.Path() + L"Skins\\" + picture, bitmap);
+    const skin::PicturePixels source = skin::ReadPixels(bitmap.Get());
+    const std::vector<std::uint32_t> shown = win::CaptureScreen(onScreen);
+    const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    if (size.cx == 0 || shown.size() != static_cast<std::size_t>(width * height)) return false;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* bgr = &source.bits[((inMain.y + y) * source.width + inMain.x + x) * 4];
+            const std::uint32_t expected = bgr[2] << 16 | bgr[1] << 8 | bgr[0];
+            if ((shown[y * width + x] & 0xFFFFFF) != expected) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 // --- Alone -------------------------------------------------------------------------------
@@ -355,6 +448,137 @@ TEST(OptionAlone, ExportWritesTheFileTheDefaultCopyAndTheName) {
     EXPECT_EQ(IniString(folder.Index(), L"Profile3", L"FileName"), L"Sniper setup");
 }
 
+// A fresh program folder has no config\ yet: the default copy must not be
+// lost for that. No temporary file is left behind.
+TEST(OptionAlone, ExportMakesTheConfigFolderOfAFreshProgramFolder) {
+    OptionFolder folder;
+    ASSERT_FALSE(FileExists(folder.Path() + L"config"));
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    option.Click(ColourKey(6));
+
+    const std::wstring exported = folder.Path() + L"mine.gmp";
+    option.ClickToOpen(kExport);
+    const HWND dialog = option.WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    RunningOption::AnswerFileDialog(dialog, exported);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+    option.Settle();
+
+    for (const std::wstring& path : {exported, folder.Path() + L"config\\Default0.gkp"}) {
+        SCOPED_TRACE(testing::Message() << std::string(path.begin(), path.end()));
+        ASSERT_TRUE(FileExists(path));
+        auto profile = std::make_unique<ProfileRecord>();
+        CProfileStore::ReadProfileFile(*profile, path);
+        EXPECT_EQ(profile->ColorOptions1, 5);
+    }
+    for (const std::wstring& pattern : {folder.Path() + L"*.tmp", folder.Path() + L"config\\*.tmp"}) {
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW(pattern.c_str(), &found);
+        EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "left behind: " << std::string(found.cFileName, found.cFileName + 3);
+        if (find != INVALID_HANDLE_VALUE) ::FindClose(find);
+    }
+}
+
+// GameFile holds 499 characters. A longer path cut there would name another
+// file, so it is refused with a word why, and the profile keeps its game.
+TEST(OptionAlone, AGameProgramPathLongerThanItsFieldIsRefused) {
+    OptionFolder folder;
+    auto stored = FactoryBlock();
+    SetFieldText(stored->Profiles[0].GameFile, u"C:\\Games\\old.exe");
+    folder.Store(*stored);
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const std::wstring refusal = LangText(folder, text::kGamePathTooLong);
+    ASSERT_FALSE(refusal.empty());
+
+    const struct {
+        std::size_t length;
+        bool refused;
+    } cases[] = {{500, true}, {4000, true}, {499, false}};
+    std::u16string game = u"C:\\Games\\old.exe";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::wstring path = PathOfLength(c.length);
+        option.ClickToOpen(L"9");
+        const HWND dialog = option.WaitForDialog(10000);
+        ASSERT_TRUE(dialog);
+        ::SetDlgItemTextW(dialog, IDC_PROGRAM_PATH, path.c_str());
+        ::PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+        if (c.refused) {
+            EXPECT_EQ(AnswerMessageBox(option, dialog), refusal);
+        } else {
+            ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+            option.Settle();
+            EXPECT_EQ(option.WaitForDialog(0), nullptr);
+            game = std::u16string(path.begin(), path.end());
+        }
+        option.Click(kApply);
+        EXPECT_EQ(FieldText(folder.Stored()->Profiles[0].GameFile), game);
+    }
+}
+
+// Only a file with the profile settings every save writes is taken; any
+// other file would give the mouse -1 and 255 for its stages and rates.
+TEST(OptionAlone, ImportTakesOnlyProfileFilesAndOlderAnsiOnesStill) {
+    OptionFolder folder;
+    auto stored = FactoryBlock();
+    SetFieldText(stored->Profiles[0].ProFileName, u"Mine");
+    folder.Store(*stored);
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const std::wstring refusal = LangText(folder, text::kNotAProfileFile);
+    ASSERT_FALSE(refusal.empty());
+
+    auto friendly = std::make_unique<ProfileRecord>();
+    DefaultFillProfile(*friendly, 0);
+    SetFieldText(friendly->ProFileName, u"Older save");
+    friendly->PollingRate = 0;
+
+    const std::wstring foreign = folder.Path() + L"foreign.gmp";
+    WriteBytes(foreign, "[Setting]\r\nVolume=3\r\nTheme=dark\r\n");
+    const std::wstring otherSection = folder.Path() + L"other.gmp";
+    WriteBytes(otherSection, "[Profile]\r\nSensitivity_X=5\r\n");
+    const std::wstring noPolling = folder.Path() + L"nopolling.gmp";
+    CProfileStore::WriteProfileFile(*friendly, noPolling);
+    ::WritePrivateProfileStringW(L"Setting", L"PollingRate", nullptr, noPolling.c_str());
+    const std::wstring ansi = folder.Path() + L"older.gmp";
+    AnsiProfileFile older(ansi);
+    WriteProfile(*friendly, older);
+    ASSERT_NE(ReadBytes(ansi).substr(0, 2), std::string("\xFF\xFE"));
+
+    const struct {
+        const char* name;
+        std::wstring file;
+        bool refused;
+    } cases[] = {
+        {"settings of another program", foreign, true},
+        {"no Setting section", otherSection, true},
+        {"a profile without its polling rate", noPolling, true},
+        {"an ANSI file an older save wrote", ansi, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        option.ClickToOpen(kImport);
+        const HWND dialog = option.WaitForDialog(10000);
+        ASSERT_TRUE(dialog);
+        RunningOption::AnswerFileDialog(dialog, c.file);
+        if (c.refused) {
+            EXPECT_EQ(AnswerMessageBox(option, dialog), refusal);
+        } else {
+            ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+            option.Settle();
+        }
+        option.Click(kApply);
+        const auto now = folder.Stored();
+        const ProfileRecord& profile = now->Profiles[0];
+        EXPECT_EQ(FieldText(profile.ProFileName), std::u16string(c.refused ? u"Mine" : u"Older save"));
+        EXPECT_EQ(profile.PollingRate, c.refused ? 2 : 0);
+        EXPECT_EQ(profile.CpiStep, 1);
+        EXPECT_EQ(profile.dpiStepFlag[0], 1);
+    }
+}
+
 // --- Beside Monitor ----------------------------------------------------------------------
 
 class OptionWithMonitor : public ::testing::Test {
@@ -467,6 +691,93 @@ TEST(OptionThenMonitor, ApplyReachesAMonitorStartedLater) {
     EXPECT_EQ(block->SettingsChanged[0], 1);
 }
 
+// Option started first, Monitor later: what Monitor tells afterwards comes
+// from the block it publishes, and the next Apply builds on that block.
+// Read-back and a profile change replace the unapplied edit; the mouse's
+// own changes of stage, sensitivity or rate keep it.
+TEST(OptionThenMonitor, NotificationsReadTheBlockOfAMonitorStartedLater) {
+    const struct {
+        const char* name;
+        UINT message;
+        bool editKept;
+    } cases[] = {
+        {"read-back done", msg::kReadBackDone, false},
+        {"profile changed", msg::kProfileChanged, false},
+        {"setting changed", msg::kSettingChanged, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OptionFolder folder;
+        folder.Store(*FactoryBlock());
+        RunningOption option(folder);
+        ASSERT_TRUE(option.Window());
+        RunningMonitor monitor(folder);
+        ASSERT_TRUE(monitor.Window());
+
+        option.Click(ColourKey(4));  // unapplied
+        CSharedBlock shared;
+        auto block = std::make_unique<SettingsBlock>();
+        ASSERT_TRUE(shared.Open() && shared.Fetch(*block));
+        block->Profiles[0].Sensitivity_X = 3;  // what the mouse holds
+        block->Profiles[0].CpiStep = 2;
+        ASSERT_TRUE(shared.Publish(*block));
+        option.Send(c.message);
+
+        option.Click(kApply);
+        EXPECT_TRUE(WaitUntil(5000, [&] { return option.Thread().capture == nullptr; }));
+        ASSERT_TRUE(shared.Fetch(*block));
+        const ProfileRecord& applied = block->Profiles[0];
+        EXPECT_EQ(applied.Sensitivity_X, 3);
+        EXPECT_EQ(applied.CpiStep, 2);
+        EXPECT_EQ(applied.ColorFlag, c.editKept ? 1 : 0);
+        EXPECT_EQ(applied.ColorOptions1, c.editKept ? 3 : 0);
+        // Only the edit differs from what Monitor holds.
+        EXPECT_EQ(block->SettingsChanged[0], c.editKept ? 1 : 0);
+        EXPECT_EQ(folder.Stored()->Profiles[0].Sensitivity_X, 3);
+    }
+}
+
+// Message 1254: the profiles read back from the mouse replace the working
+// copy, unapplied edits included, and the window shows them.
+TEST_F(OptionWithMonitor, ReadBackReplacesEditsAndTheWindowShowsTheMousesProfiles) {
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+    option->Click(ColourKey(2));  // profile 1, unapplied
+    auto shared = Shared();
+    shared->CurrentProfile = 4;
+    SetFieldText(shared->Profiles[4].ProFileName, u"From the mouse");
+    shared->Profiles[4].ColorFlag = 1;
+    shared->Profiles[4].ColorOptions1 = 5;  // choice 6
+    shared->Profiles[4].LightEffectSwitch1 = 0;
+    shared->SettingsChanged[4] = 1;  // flags in the block are not the window's to keep
+    shared->ButtonChanged[4][3] = 1;
+    Publish(*shared);
+    option->Send(msg::kReadBackDone);
+
+    EXPECT_TRUE(::IsWindowEnabled(option->Button(kPrevious)));
+    EXPECT_FALSE(::IsWindowEnabled(option->Button(kNext)));
+    const auto shows = [&](const wchar_t* key, const wchar_t* picture) {
+        return WaitUntil(5000, [&] {
+            return ShowsPicture(folder, option->Window(), option->Button(key), picture);
+        });
+    };
+    EXPECT_TRUE(shows(ColourKey(6), L"main_down.JPG"));
+    EXPECT_TRUE(shows(ColourKey(2), L"main_normal.JPG"));
+    EXPECT_TRUE(shows(L"25", L"main_down.JPG"));  // lighting effect off
+    EXPECT_TRUE(shows(kEffectSteady, L"main_normal.JPG"));
+
+    ApplyAndWait();
+    shared = Shared();
+    EXPECT_EQ(shared->CurrentProfile, 4);
+    EXPECT_EQ(FieldText(shared->Profiles[4].ProFileName), std::u16string(u"From the mouse"));
+    EXPECT_EQ(shared->Profiles[0].ColorFlag, 0);  // the edit is gone
+    EXPECT_EQ(shared->Profiles[0].ColorOptions1, 0);
+    for (int p = 0; p < kProfileCount; ++p) {
+        EXPECT_EQ(shared->SettingsChanged[p], 0) << p;
+        for (int s = 0; s < kSlotCount; ++s) EXPECT_EQ(shared->ButtonChanged[p][s], 0) << p << "/" << s;
+    }
+    EXPECT_EQ(shared->CurrentProfileChanged, 0);
+}
+
 TEST_F(OptionWithMonitor, MonitorEndingClosesOption) {
     EXPECT_TRUE(monitor->Exit());
     EXPECT_TRUE(option->Process().WaitForExit(10000));
@@ -515,4 +826,47 @@ TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
     const std::size_t third = dump.find("\nprofile 3\n");
     ASSERT_NE(third, std::string::npos);
     EXPECT_EQ(dump.find("lighting     colour 5 ", third), dump.find("lighting", third));
+}
+
+// --- Writing over an exported file --------------------------------------------------------
+
+// The file a user exported before stays whole until a new one is complete.
+TEST(ExportFile, AWriteThatFailsKeepsTheFileThatWasThere) {
+    test::TempFolder folder;
+    const std::wstring path = folder.Path() + L"mine.gmp";
+    const struct {
+        const char* name;
+        const char* before;  // nullptr: no file yet
+        bool completes;
+        bool replaced;
+        std::string after;
+    } cases[] = {
+        {"a write that fails part-way", "old export", false, false, "old export"},
+        {"a write that completes", "old export", true, true, "new export"},
+        {"a first export", nullptr, true, true, "new export"},
+        {"a first export that fails", nullptr, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(path.c_str());
+        if (c.before) WriteBytes(path, c.before);
+        const bool replaced = WriteReplacing(path, [&](const std::wstring& temporary) {
+            EXPECT_EQ(ReadBytes(temporary), "");
+            WriteBytes(temporary, c.completes ? "new export" : "new ex");
+            return c.completes;
+        });
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(FileExists(path), c.before || c.completes);
+        if (FileExists(path)) EXPECT_EQ(ReadBytes(path), c.after);
+        // Nothing but the file itself in the folder.
+        int files = 0;
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW((folder.Path() + L"*").c_str(), &found);
+        ASSERT_NE(find, INVALID_HANDLE_VALUE);
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+        EXPECT_EQ(files, FileExists(path) ? 1 : 0);
+    }
 }
