@@ -14,7 +14,8 @@ namespace tamber {
 
 // Reads take the whole section in one call on first use and serve every key
 // from it; a write drops that copy. Before the first write, the file is made a UTF-16LE file with a byte-order
-// mark: a new file is created that way, an older ANSI file is converted.
+// mark: a new file is created that way, an older ANSI file is converted. A
+// file that exists but cannot be read is never written: its writes are dropped.
 // The private-profile functions keep such a file in UTF-16, so names in any
 // script survive; left to themselves they create ANSI files, where every
 // character outside the code page turns into '?'.
@@ -38,18 +39,22 @@ public:
 
 private:
     const IniValues& Values();
-    void PrepareForWriting();
+    bool PrepareForWriting();
 
     std::wstring path_;
     std::wstring section_;
     Writes writes_;
     bool prepared_ = false;
+    bool writable_ = true;
     std::optional<IniValues> values_;
     std::vector<std::pair<std::u16string, std::u16string>> pending_;
 };
 
 // Make `path` a UTF-16LE file with a byte-order mark, keeping its content.
-// False when the file can be neither created nor converted.
-bool EnsureUnicodeFile(const std::wstring& path);
+// An empty or new file gets the mark; a file that exists but could not be
+// read (locked, too large to be ours) is left untouched and reported as
+// Unreadable; Failed when the file can be neither created nor converted.
+enum class UnicodeFile { Ready, Unreadable, Failed };
+UnicodeFile EnsureUnicodeFile(const std::wstring& path);
 
 }  // namespace tamber

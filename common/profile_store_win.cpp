@@ -1,5 +1,9 @@
 #include "profile_store_win.h"
 
+#include <mutex>
+#include <set>
+
+#include "winlib/debug_out.h"
 #include "winlib/handles.h"
 #include "ini_file_win.h"
 #include "pointer_registry_win.h"
@@ -15,10 +19,46 @@ constexpr char16_t kMouseTypeKey[] = u"MouseType";
 constexpr char16_t kMouseColorKey[] = u"MouseColor";
 constexpr char16_t kDeviceKey[] = u"Device";
 
-bool CanOpenForReading(const std::wstring& path) {
-    win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return static_cast<bool>(file);
+enum class FileState { Readable, Missing, Unreadable };
+
+FileState StateForReading(const std::wstring& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = ::GetLastError();
+    win::CFile file(handle);
+    if (file) return FileState::Readable;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileState::Missing
+                                                                          : FileState::Unreadable;
+}
+
+// Profile files that exist but could not be read when the store was last
+// loaded (held open by another program, say). Their profiles are in memory
+// as factory defaults only, so saving them would put defaults over the
+// user's file: they stay out of every save until a load reads them. Callers
+// make a store for each call, and Monitor loads on its window thread but
+// saves on its worker, so the list belongs to the process and has a lock.
+class CHeldOutFiles {
+public:
+    void Set(const std::wstring& path, bool heldOut) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (heldOut)
+            paths_.insert(path);
+        else
+            paths_.erase(path);
+    }
+    bool Contains(const std::wstring& path) const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return paths_.count(path) != 0;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::set<std::wstring> paths_;
+};
+
+CHeldOutFiles& HeldOutFiles() {
+    static CHeldOutFiles files;
+    return files;
 }
 
 }  // namespace
@@ -43,10 +83,15 @@ int CProfileStore::LoadAll(SettingsBlock& block) const {
 
     for (int i = 0; i < kProfileCount; ++i) {
         const std::wstring path = ProfilePath(i);
-        if (CanOpenForReading(path))
+        const FileState state = StateForReading(path);
+        if (state == FileState::Readable)
             ReadProfileFile(block.Profiles[i], path);
         else
-            DefaultFillProfile(block.Profiles[i], i);
+            DefaultFillProfile(block.Profiles[i], i);  // something sound to work with, even when held out
+        if (state == FileState::Unreadable)
+            win::DebugOutF(L"CProfileStore: %ls exists but could not be read; profile %d is not saved\n",
+                           path.c_str(), i + 1);
+        HeldOutFiles().Set(path, state == FileState::Unreadable);
     }
     ReadPointerRegistry(block.Profiles[EffectiveProfile(block)], registryRoot_);
     return 1;
@@ -63,7 +108,15 @@ int CProfileStore::SaveAll(const SettingsBlock& block) const {
     // A fresh program folder has no config\ yet; without it every profile
     // write would fail silently and the profiles would be lost.
     ::CreateDirectoryW((folder_ + kProfileFolderName).c_str(), nullptr);
-    for (int i = 0; i < kProfileCount; ++i) WriteProfileFile(block.Profiles[i], ProfilePath(i));
+    for (int i = 0; i < kProfileCount; ++i) {
+        const std::wstring path = ProfilePath(i);
+        if (HeldOutFiles().Contains(path)) {
+            win::DebugOutF(L"CProfileStore: not saving profile %d: %ls could not be read when loading\n", i + 1,
+                           path.c_str());
+            continue;
+        }
+        WriteProfileFile(block.Profiles[i], path);
+    }
     return 1;
 }
 

@@ -26,14 +26,16 @@ public:
 
     // CurrentProfile, MouseType and MouseColor from config.ini (-1 when
     // missing; a CurrentProfile outside 0..4 also loads as -1), each profile
-    // from its file or, when the file cannot be opened, its factory
-    // defaults; then the pointer settings from the registry into the
-    // current profile. Returns 1.
+    // from its file or, when there is no file, its factory defaults; then the
+    // pointer settings from the registry into the current profile. A file
+    // that exists but cannot be opened also gives the factory defaults, and
+    // this process leaves it out of every save until a load reads it, so the
+    // user's file is never overwritten with them. Returns 1.
     int LoadAll(SettingsBlock& block) const;
 
     // The current profile's pointer settings to the registry, the index
-    // values to config.ini, every profile to its file. Returns 1; write
-    // failures are not reported.
+    // values to config.ini, every profile to its file except those a load
+    // could not read (above). Returns 1; write failures are not reported.
     int SaveAll(const SettingsBlock& block) const;
 
     void SaveCurrentProfile(int index) const;

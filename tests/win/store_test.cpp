@@ -5,9 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include "common/ini_file_win.h"
 #include "common/pointer_registry_win.h"
 #include "common/text_field.h"
 #include "temp_folder.h"
+#include "winlib/handles.h"
 #include "winlib/wide.h"
 
 using namespace tamber;
@@ -136,6 +138,93 @@ TEST_F(StoreTest, MissingProfileFileBesideAPresentOne) {
     EXPECT_EQ(loaded->Profiles[0].CpiLevel_X[2], 24);
     EXPECT_EQ(FieldText(loaded->Profiles[1].ProFileName), u"Profile 1");
     EXPECT_EQ(loaded->Profiles[1].CpiLevel_X[2], 31);
+}
+
+TEST_F(StoreTest, ProfileFileHeldOpenByAnotherProgramIsNeverOverwrittenWithDefaults) {
+    auto saved = EditedBlock();
+    store.SaveAll(*saved);
+    const std::wstring heldPath = store.ProfilePath(3);
+    const std::string users = ReadBytes(heldPath);
+
+    auto loaded = NewBlock();
+    {
+        // As a backup or a virus scanner holds a file: open, sharing nothing.
+        win::CFile held(::CreateFileW(heldPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        store.LoadAll(*loaded);
+        store.SaveAll(*loaded);
+    }
+    EXPECT_EQ(FieldText(loaded->Profiles[3].ProFileName), u"Profile");  // defaults to work with
+    EXPECT_EQ(FieldText(loaded->Profiles[2].ProFileName), u"Profile 2");
+
+    // Later saves, by other store objects as the programs make them, once the file is free again.
+    SetFieldText(loaded->Profiles[2].ProFileName, u"Renamed");
+    CProfileStore(folder.Path(), registry.Root()).SaveAll(*loaded);
+    EXPECT_TRUE(ReadBytes(heldPath) == users) << "the user's file was written over";
+    ProfileRecord other;
+    CProfileStore::ReadProfileFile(other, store.ProfilePath(2));
+    EXPECT_EQ(FieldText(other.ProFileName), u"Renamed");  // the readable ones are saved as ever
+
+    // A load that reads the file takes it back into the saves.
+    auto reloaded = NewBlock();
+    store.LoadAll(*reloaded);
+    EXPECT_EQ(FieldText(reloaded->Profiles[3].ProFileName), u"Profile 3");
+    SetFieldText(reloaded->Profiles[3].ProFileName, u"Edited");
+    store.SaveAll(*reloaded);
+    ProfileRecord edited;
+    CProfileStore::ReadProfileFile(edited, heldPath);
+    EXPECT_EQ(FieldText(edited.ProFileName), u"Edited");
+}
+
+TEST_F(StoreTest, OnlyAnEmptyIniFileIsMadeUnicodeAndOneThatCannotBeReadIsNeverWritten) {
+    const std::string head = "[Setting]\r\nKept=1\r\n";
+    const struct {
+        const char* what;
+        std::string content;
+        LONGLONG size;  // the file is extended with zeros to this size
+        bool written;
+    } cases[] = {
+        {"empty", "", 0, true},
+        {"too large to be ours, so never read", head, 64 * 1024 * 1024 + 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = folder.Path() + L"file.ini";
+        WriteBytes(path, c.content);
+        if (c.size > 0) {
+            win::CFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(file);
+            LARGE_INTEGER end{};
+            end.QuadPart = c.size;
+            ASSERT_TRUE(::SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file.Get()));
+        }
+
+        CIniSection(path).WriteString(u"Added", u"2");
+        CIniSection batched(path, kSettingSection, CIniSection::Writes::Batched);
+        batched.WriteString(u"Batched", u"3");
+        batched.Commit();
+
+        win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file);
+        char start[32] = {};
+        DWORD read = 0;
+        ::ReadFile(file.Get(), start, sizeof start, &read, nullptr);
+        LARGE_INTEGER size{};
+        ::GetFileSizeEx(file.Get(), &size);
+        file.Close();
+        if (c.written) {
+            EXPECT_TRUE(StartsWithBom(path));
+            EXPECT_EQ(::GetPrivateProfileIntW(L"Setting", L"Added", 0, path.c_str()), 2);
+            EXPECT_EQ(::GetPrivateProfileIntW(L"Setting", L"Batched", 0, path.c_str()), 3);
+        } else {
+            EXPECT_EQ(std::string(start, head.size()), head);
+            EXPECT_EQ(size.QuadPart, c.size);
+        }
+        ::DeleteFileW(path.c_str());
+    }
 }
 
 TEST_F(StoreTest, OutOfRangeCurrentProfileLoadsAsUnset) {
