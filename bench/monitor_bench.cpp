@@ -60,19 +60,29 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// One check of game profile switching: the foreground program's name from a
-// process snapshot, matched against five game programs.
+// One check of game profile switching, as timer 500 makes it every 2 s:
+// with game programs named, the foreground program's name matched against
+// five of them; with none named (the default), the check itself.
 void GameSwitchCheck() {
     test::StandInWindow window(L"Tamber bench foreground");
-    const GameFiles games{u"C:\\Games\\arena.exe", u"", u"D:\\racer.exe", u"", u"shooter.exe"};
-    std::vector<double> ms;
-    for (int i = 0; i < 101; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const auto match = MatchGameProfile(games, ForegroundProgramName());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        if (match) std::printf("unexpected match\n");
+    const struct {
+        const char* what;
+        GameFiles games;
+    } setups[] = {
+        {"game programs named", {u"C:\\Games\\arena.exe", u"", u"D:\\racer.exe", u"", u"shooter.exe"}},
+        {"no game programs", {}},
+    };
+    for (const auto& setup : setups) {
+        std::vector<double> ms;
+        for (int i = 0; i < 101; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const auto match = ForegroundGameProfile(setup.games);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (match) std::printf("unexpected match\n");
+        }
+        std::printf("game switching check, %s: %.3f ms (median of %zu; aim: under 2 ms)\n", setup.what, Median(ms),
+                    ms.size());
     }
-    std::printf("game switching check: %.3f ms (median of %zu; aim: under 2 ms)\n", Median(ms), ms.size());
 }
 
 // From a profile event reaching Monitor to Option hearing of it.

@@ -317,9 +317,13 @@ void CMonitorWnd::OnProfileChanged(int profile) {
 }
 
 void CMonitorWnd::OnSettingChanged(const EventAction& action) {
+    std::u16string cpiText;
     copy_.With([&](SettingsBlock& b) {
         ProfileRecord& p = b.Profiles[EffectiveProfile(b)];
-        if (action.kind == EventKind::CpiStageChanged) p.CpiStep = action.index;
+        if (action.kind == EventKind::CpiStageChanged) {
+            p.CpiStep = action.index;
+            cpiText = CpiStageText(p, action.index);
+        }
         if (action.kind == EventKind::PollingChanged) p.PollingRate = action.index;
         if (action.x) p.Sensitivity_X = action.x;
         if (action.y) p.Sensitivity_Y = action.y;
@@ -327,8 +331,7 @@ void CMonitorWnd::OnSettingChanged(const EventAction& action) {
     PublishCopy();
     if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
         ::PostMessageW(option, msg::kSettingChanged, 0, 0);
-    if (action.kind == EventKind::CpiStageChanged && osd_->Settings().ShowsCpi())
-        osd_->ShowMessage(CpiStageText(action.index + 1), true);
+    if (!cpiText.empty() && osd_->Settings().ShowsCpi()) osd_->ShowMessage(cpiText, true);
 }
 
 void CMonitorWnd::OnMacroStarted(int button) {
@@ -361,13 +364,12 @@ ButtonSlot CMonitorWnd::CurrentSlot(int button) {
 // --- game profile switching -------------------------------------------------------
 
 void CMonitorWnd::CheckGameProfile() {
-    const std::wstring foreground = ForegroundProgramName();
     int current = 0;
     const GameFiles games = copy_.With([&](SettingsBlock& b) {
         current = b.CurrentProfile;
         return GameFilesOf(b);
     });
-    const auto match = MatchGameProfile(games, foreground);
+    const auto match = ForegroundGameProfile(games);
     if (match && *match != current) SwitchToProfile(*match);
 }
 

@@ -1,6 +1,6 @@
 #include "event_rules.h"
 
-#include "common/settings_block.h"
+#include "common/text_field.h"
 
 namespace tamber {
 
@@ -73,10 +73,11 @@ std::uint16_t MediaEventValue(std::uint8_t functionCode, bool pressed) {
     return static_cast<std::uint16_t>((pressed ? 0 : 1) << 8 | low);
 }
 
-std::u16string CpiStageText(int value) {
-    static constexpr const char16_t* kTexts[] = {u"CPI: 400", u"CPI: 800", u"CPI: 1200", u"CPI: 1600",
-                                                 u"CPI: 2000"};
-    return Between(value, 1, 5) ? kTexts[value - 1] : u"";
+std::u16string CpiStageText(const ProfileRecord& profile, int stage) {
+    if (!Between(stage, 0, kCpiStageCount - 1)) return {};
+    const std::int32_t level = profile.CpiLevel_X[stage];
+    if (level <= 0) return {};
+    return u"CPI: " + DecimalText(std::int64_t{level} * kCpiPerLevel);
 }
 
 std::u16string_view ProgramFileName(std::u16string_view path) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/settings_block.h"
 #include "monitor/events/device_event.h"
 
 namespace tamber {
@@ -49,8 +50,16 @@ inline constexpr std::uint8_t kMediaEventBase = 32;
 inline constexpr std::uint8_t kMediaEventLast = 39;
 std::uint16_t MediaEventValue(std::uint8_t functionCode, bool pressed);
 
-// The text shown for a CPI stage reported by the mouse (value 1..5).
-std::u16string CpiStageText(int value);
+// A profile's CPI levels count hundreds of CPI.
+inline constexpr int kCpiPerLevel = 100;
+
+// The text shown when the mouse reports that it moved to CPI stage `stage`
+// (0-based): the X resolution the profile gives that stage, "CPI: 1600" for a
+// level of 16 (levels are in hundreds of CPI). The stages are the user's, so
+// the text comes from the profile, never from a fixed list. Empty (nothing to
+// show) for a stage the mouse cannot have or a level that is no resolution,
+// such as the -1 of a key missing from the profile file.
+std::u16string CpiStageText(const ProfileRecord& profile, int stage);
 
 // The file name of a program path ("C:\Games\game.exe" -> "game.exe"),
 // blanks at both ends trimmed first; empty when only blanks are left.

@@ -1,7 +1,6 @@
 #include "game_switch_win.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include "common/text_field.h"
 #include "monitor/events/event_rules.h"
@@ -9,23 +8,22 @@
 
 namespace tamber {
 
+// Only the foreground window's own process is asked for its image, with the
+// least access that gives it: a snapshot of every process costs far more.
 std::wstring ForegroundProgramName() {
     DWORD pid = 0;
-    ::GetWindowThreadProcessId(::GetForegroundWindow(), &pid);
-    win::CHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot || snapshot.Get() == INVALID_HANDLE_VALUE) return kUnknownProgram;
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry)) {
-        if (entry.th32ProcessID != pid) continue;
-        entry.szExeFile[MAX_PATH - 1] = L'\0';
-        std::wstring name(entry.szExeFile);
-        const std::size_t slash = name.find_last_of(L"\\/");
-        if (slash != std::wstring::npos) name.erase(0, slash + 1);
-        ::CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
-        return name;
-    }
-    return kUnknownProgram;
+    if (!::GetWindowThreadProcessId(::GetForegroundWindow(), &pid) || pid == 0) return kUnknownProgram;
+    win::CHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+    if (!process) return kUnknownProgram;
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD length = MAX_PATH * 2;
+    if (!::QueryFullProcessImageNameW(process.Get(), 0, path, &length) || length == 0) return kUnknownProgram;
+    std::wstring name(path, length);
+    const std::size_t slash = name.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) name.erase(0, slash + 1);
+    if (name.empty()) return kUnknownProgram;
+    ::CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+    return name;
 }
 
 GameFiles GameFilesOf(const SettingsBlock& block) {
@@ -45,6 +43,17 @@ std::optional<int> MatchGameProfile(const GameFiles& games, const std::wstring& 
             return p;
     }
     return std::nullopt;
+}
+
+bool AnyGameProgram(const GameFiles& games) {
+    for (const std::u16string& game : games)
+        if (!ProgramFileName(game).empty()) return true;
+    return false;
+}
+
+std::optional<int> ForegroundGameProfile(const GameFiles& games, std::wstring (*foregroundName)()) {
+    if (!AnyGameProgram(games)) return std::nullopt;
+    return MatchGameProfile(games, foregroundName());
 }
 
 }  // namespace tamber

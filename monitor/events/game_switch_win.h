@@ -24,4 +24,14 @@ GameFiles GameFilesOf(const SettingsBlock& block);
 // name and extension, ignoring case and folder; blanks never match.
 std::optional<int> MatchGameProfile(const GameFiles& games, const std::wstring& foregroundName);
 
+// True when some profile names a game program (blanks name none).
+bool AnyGameProgram(const GameFiles& games);
+
+// One check of game switching: the profile whose game program owns the
+// foreground window. The check runs every two seconds and most users name no
+// game at all: the foreground program is looked up only when a profile names
+// one.
+std::optional<int> ForegroundGameProfile(const GameFiles& games,
+                                         std::wstring (*foregroundName)() = &ForegroundProgramName);
+
 }  // namespace tamber

@@ -57,12 +57,34 @@ TEST(EventRules, MediaEventsNameTheFunctionTheyStandFor) {
         EXPECT_EQ(Classify({event_class::kMedia, unused}).kind, EventKind::None) << unused;
 }
 
-TEST(EventRules, ProgramFileNameAndCpiTexts) {
+TEST(EventRules, ProgramFileName) {
     EXPECT_EQ(ProgramFileName(u"  C:\\Games\\Arena\\Arena.EXE \t"), u"Arena.EXE");
     EXPECT_EQ(ProgramFileName(u"game.exe"), u"game.exe");
     EXPECT_EQ(ProgramFileName(u"   "), u"");
     EXPECT_EQ(ProgramFileName(u"C:\\Games\\"), u"");
-    EXPECT_EQ(CpiStageText(1), u"CPI: 400");
-    EXPECT_EQ(CpiStageText(5), u"CPI: 2000");
-    EXPECT_EQ(CpiStageText(6), u"");
+}
+
+TEST(EventRules, CpiTextIsTheProfilesOwnLevelOfThatStage) {
+    ProfileRecord profile{};
+    DefaultFillProfile(profile, 0);
+    // Stages the user set away from the factory 8, 16, 24, 50, 50; Y apart
+    // from X, which is the one shown.
+    const std::int32_t levels[kCpiStageCount] = {4, 12, 33, 0, -1};
+    for (int i = 0; i < kCpiStageCount; ++i) {
+        profile.CpiLevel_X[i] = levels[i];
+        profile.CpiLevel_Y[i] = 45;
+    }
+    const struct {
+        int stage;
+        const char16_t* text;
+    } cases[] = {
+        {0, u"CPI: 400"},
+        {1, u"CPI: 1200"},
+        {2, u"CPI: 3300"},
+        {3, u""},   // a level of 0 is no resolution
+        {4, u""},   // -1: the key was missing from the profile file
+        {5, u""},   // no such stage
+        {-1, u""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CpiStageText(profile, c.stage), c.text) << "stage " << c.stage;
 }

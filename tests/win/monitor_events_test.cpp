@@ -27,6 +27,7 @@ protected:
         DefaultFillAll(*block);
         block->CurrentProfile = 1;
         ProfileRecord& p = block->Profiles[1];
+        p.CpiLevel_X[2] = 33;  // the user's own third stage, not the factory 2400
         ButtonSlot& macro = p.MacroKeyInfo[4];
         macro.FunctionCode = fn::kMacro;
         SetFieldText(macro.SlotName, u"Reload");
@@ -97,7 +98,7 @@ TEST_F(MonitorEvents, SettingChangesOnlyForValuesInRange) {
         EXPECT_EQ(option.Count(msg::kSettingChanged), before + (c.told ? 1 : 0));
         EXPECT_TRUE(c.check(Published(1)));
     }
-    EXPECT_EQ(IniString(Index(), L"OSDData", L"Message"), L"CPI: 1200");
+    EXPECT_EQ(IniString(Index(), L"OSDData", L"Message"), L"CPI: 3300");
 }
 
 TEST_F(MonitorEvents, ProfileChangeIsStoredPublishedAndTold) {
