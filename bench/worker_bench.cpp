@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "devices/firmware/firmware_model.h"
-#include "monitor/worker/worker_host_win.h"
+#include "monitor/worker/sleep_clock_win.h"
 #include "monitor/worker/worker_sequences.h"
 
 using namespace tamber;
@@ -70,7 +70,7 @@ void Measure(const char* what, Run run) {
     const auto t0 = std::chrono::steady_clock::now();
     run(timed);
     const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("worker %s: %.0f ms for %lld ms of mandated pauses: %.3f (aim: at most 1.01)\n", what, wall,
+    std::printf("worker %s: %.0f ms for %lld ms of mandated pauses: %.3f (aim: at most 1.005)\n", what, wall,
                 counted.total, wall / static_cast<double>(counted.total));
 }
 

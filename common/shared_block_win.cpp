@@ -1,5 +1,6 @@
 #include "shared_block_win.h"
 
+#include <aclapi.h>
 #include <sddl.h>
 
 #include <cstring>
@@ -33,6 +34,33 @@ std::wstring CurrentUserSid() {
     if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, &text)) return {};
     std::unique_ptr<wchar_t, LocalFreeDeleter> owned(text);
     return text;
+}
+
+std::unique_ptr<unsigned char[]> TokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS what) {
+    DWORD size = 0;
+    ::GetTokenInformation(token, what, nullptr, 0, &size);
+    if (size == 0) return nullptr;
+    auto buffer = std::make_unique<unsigned char[]>(size);
+    if (!::GetTokenInformation(token, what, buffer.get(), size, &size)) return nullptr;
+    return buffer;
+}
+
+// Whether a named object that exists already belongs to this user: its owner
+// is the user of this process, or the owner this user's new objects get.
+bool OwnedByCurrentUser(HANDLE object) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (::GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &sd) != ERROR_SUCCESS)
+        return false;
+    std::unique_ptr<void, LocalFreeDeleter> ownedSd(sd);
+    HANDLE token = nullptr;
+    if (!owner || !::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    win::CHandle tokenOwner(token);
+    const auto user = TokenInformation(token, TokenUser);
+    const auto defaultOwner = TokenInformation(token, TokenOwner);
+    return (user && ::EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.get())->User.Sid)) ||
+           (defaultOwner && ::EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(defaultOwner.get())->Owner));
 }
 
 // Full access for the current user and SYSTEM, nobody else; not inherited
@@ -81,16 +109,26 @@ CSharedBlock::CreateResult CSharedBlock::Create() {
     if (!security.Get()) return CreateResult::Failed;
     guard_.Attach(::CreateMutexW(security.Get(), FALSE, kGuardMutexName));
     if (!guard_) return CreateResult::Failed;
-    if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+    // Only one Monitor runs (its instance mutex sees to that), so objects
+    // found here are left over from one that ended abnormally and are kept
+    // alive by an Option still open. They are taken over when they are this
+    // user's; anyone else's are refused.
+    const bool guardFound = ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (guardFound && !OwnedByCurrentUser(guard_.Get())) {
         guard_.Close();
         return CreateResult::GuardExists;
     }
     mapping_.Attach(::CreateFileMappingW(INVALID_HANDLE_VALUE, security.Get(), PAGE_READWRITE, 0,
                                          sizeof(SettingsBlock), kSharedBlockName));
+    const bool mappingFound = mapping_ && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (mappingFound && !OwnedByCurrentUser(mapping_.Get())) {
+        Close();
+        return CreateResult::GuardExists;
+    }
     if (mapping_)
         view_.Attach(::MapViewOfFile(mapping_.Get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(SettingsBlock)));
     if (!view_) ::OutputDebugStringW(L"Could not map view of file.\n");
-    return CreateResult::Created;
+    return guardFound || mappingFound ? CreateResult::TakenOver : CreateResult::Created;
 }
 
 bool CSharedBlock::Open() {

@@ -21,12 +21,13 @@ bool CopyFromShared(HANDLE guard, const void* sharedView, SettingsBlock& block);
 // The guard mutex and the mapped block as one owner.
 class CSharedBlock {
 public:
-    enum class CreateResult { Created, GuardExists, Failed };
+    enum class CreateResult { Created, TakenOver, GuardExists, Failed };
 
-    // Monitor's side: a new guard mutex (an existing one means another
-    // owner is about) and a new mapping. Both are open to the current user
-    // and SYSTEM only: the programs run as that user, and nobody else has
-    // business reading or rewriting their settings. A mapping that cannot be
+    // Monitor's side: a new guard mutex and a new mapping, both open to the
+    // current user and SYSTEM only: the programs run as that user, and nobody
+    // else has business reading or rewriting their settings. Objects that
+    // exist already and belong to this user are taken over (TakenOver);
+    // another owner's are refused (GuardExists). A mapping that cannot be
     // made leaves the block unpublished (IsMapped() false) but the guard held.
     CreateResult Create();
 

@@ -145,8 +145,12 @@ void CMonitorWnd::LoadSettings() {
 void CMonitorWnd::OpenSharedBlock(bool& refused) {
     switch (shared_.Create()) {
         case CSharedBlock::CreateResult::GuardExists:
-            DebugOut(L"CMonitorWnd: the guard mutex exists already; not starting\n");
+            DebugOut(L"CMonitorWnd: the guard mutex belongs to someone else; not starting\n");
             refused = true;
+            return;
+        case CSharedBlock::CreateResult::TakenOver:
+            DebugOut(L"CMonitorWnd: taking over the shared block of a Monitor that ended abnormally\n");
+            if (shared_.IsMapped()) shared_.Publish(*scratch_);
             return;
         case CSharedBlock::CreateResult::Failed:
             DebugOut(L"CMonitorWnd: no shared block; running without publishing\n");
@@ -188,12 +192,14 @@ void CMonitorWnd::ConnectMouse() {
 }
 
 void CMonitorWnd::OnDestroy() {
-    SendHostMode(device_, kHostEnding);
     ::KillTimer(Handle(), kGameSwitchTimer);
     ::KillTimer(Handle(), kReadAllTimer);
+    // The worker stops first, its queue dropped: the report that tells the
+    // mouse its host is ending must be the last one it gets.
+    worker_.Stop();
+    SendHostMode(device_, kHostEnding);
     if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
     if (osd_) osd_->CloseApplets();
-    worker_.Stop();  // before the library goes: the worker may be inside it
     device_.CloseDevMonitor();
     device_.CloseFeatureDevice();
     device_.Unload();
@@ -256,7 +262,7 @@ void CMonitorWnd::OnTrayNotify(LPARAM mouseMessage) {
 }
 
 void CMonitorWnd::OnApply(WPARAM kind) {
-    if (shared_.Fetch(*scratch_)) copy_.Replace(*scratch_);
+    if (shared_.Fetch(*scratch_)) copy_.Apply(*scratch_);
     ApplyPointerSettingsOfCurrentProfile();
     osd_->ReloadSettings();
     osd_->PostSettings();

@@ -19,6 +19,7 @@
 #include "monitor/events/event_rules.h"
 #include "monitor/events/media_win.h"
 #include "monitor/events/osd_link_win.h"
+#include "monitor/worker/sleep_clock_win.h"
 #include "monitor/worker/worker_host_win.h"
 #include "monitor/worker/worker_sequences.h"
 #include "monitor/worker/worker_thread_win.h"

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "common/messages.h"
 #include "monitor/app/monitor_resources.h"
@@ -13,6 +14,17 @@ namespace tamber {
 namespace {
 
 constexpr UINT kTrayIconId = 102;
+
+// How long removing the icon may hold up its caller. The shell may take
+// seconds to answer (Wine's notification area takes two at every removal);
+// the icon goes all the same once it does.
+constexpr DWORD kRemoveWaitMs = 300;
+
+DWORD WINAPI DeleteIcon(void* data) {
+    std::unique_ptr<NOTIFYICONDATAW> owned(static_cast<NOTIFYICONDATAW*>(data));
+    ::Shell_NotifyIconW(NIM_DELETE, owned.get());
+    return 0;
+}
 
 }  // namespace
 
@@ -33,10 +45,19 @@ void CTrayIcon::Add(HWND owner, const std::wstring& tip) {
     shown_ = ::Shell_NotifyIconW(NIM_ADD, &data_) != FALSE;
 }
 
+// The removal is handed to a thread of its own, so that a slow shell holds
+// up neither the window thread nor the end of the program.
 void CTrayIcon::Remove() {
     if (!shown_) return;
-    ::Shell_NotifyIconW(NIM_DELETE, &data_);
     shown_ = false;
+    auto data = std::make_unique<NOTIFYICONDATAW>(data_);
+    win::CHandle thread(::CreateThread(nullptr, 0, &DeleteIcon, data.get(), 0, nullptr));
+    if (!thread) {
+        ::Shell_NotifyIconW(NIM_DELETE, &data_);
+        return;
+    }
+    data.release();  // the thread's now
+    ::WaitForSingleObject(thread.Get(), kRemoveWaitMs);
 }
 
 void CTrayIcon::ShowMenu(HWND owner, const std::wstring& openText, const std::wstring& exitText) {

@@ -30,9 +30,4 @@ private:
     const std::atomic<bool>& display_shows_profile_;
 };
 
-class CSleepClock final : public WorkerClock {
-public:
-    void Sleep(int ms) override { ::Sleep(static_cast<DWORD>(ms)); }
-};
-
 }  // namespace tamber

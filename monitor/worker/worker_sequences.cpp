@@ -16,6 +16,15 @@ bool AnyButtonChanged(const SettingsBlock& b, int p) {
     return false;
 }
 
+void FlagEverything(SettingsBlock& b) {
+    b.CurrentProfileChanged = 1;
+    for (int p = 0; p < kProfileCount; ++p) {
+        b.SettingsChanged[p] = 1;
+        for (int k = 0; k < kSlotCount; ++k) b.ButtonChanged[p][k] = 1;
+    }
+    b.OtgSpeedChanged[EffectiveProfile(b)] = 1;
+}
+
 }  // namespace
 
 WorkerSequences::WorkerSequences(FeatureDevice& device, CMonitorCopy& copy, WorkerClock& clock, WorkerHost& host,
@@ -27,10 +36,10 @@ WorkerSequences::WorkerSequences(FeatureDevice& device, CMonitorCopy& copy, Work
 // at the end: an abort ends the request at its next pause.
 bool WorkerSequences::Pause(int ticks) {
     for (int i = 0; i < ticks; ++i) {
-        if (Aborted()) return false;
+        if (Interrupted()) return false;
         clock_.Sleep(kTickMs);
     }
-    return !Aborted();
+    return !Interrupted();
 }
 
 // Write results are not acted on: a report the mouse missed is sent again
@@ -44,6 +53,13 @@ void WorkerSequences::ApplyChanged() {
     // of it so the window thread never waits on the mouse.
     auto snapshot = std::make_unique<SettingsBlock>();
     copy_.Snapshot(*snapshot);
+    if (copy_.TakeFullWrite()) {
+        // The store and the shared block may hold what the overtaken
+        // read-back saved after Option saved: put the applied block back.
+        host_.SaveAll(*snapshot);
+        host_.Publish(*snapshot);
+        FlagEverything(*snapshot);
+    }
     WriteSteps(*snapshot);
     // Even after an abort the display and Option hear that the apply ended.
     ShowCurrentProfile();
@@ -81,8 +97,10 @@ bool WorkerSequences::WriteSteps(const SettingsBlock& b) {
     return true;
 }
 
+// The display counts profiles from 0; before the mouse has named one it
+// shows the profile everything else works on.
 void WorkerSequences::ShowCurrentProfile() {
-    const int current = copy_.With([](SettingsBlock& b) { return b.CurrentProfile; });
+    const int current = copy_.With([](SettingsBlock& b) { return EffectiveProfile(b); });
     host_.ShowProfileOnDisplay(current);
 }
 
@@ -98,41 +116,60 @@ void WorkerSequences::SelectCurrent() {
 // --- read-all --------------------------------------------------------------------
 
 void WorkerSequences::ReadAll() {
-    const bool complete = [&] {
-        ReadCurrentProfile();
-        if (!Pause(kReportPauseTicks)) return false;
-        for (int p = 0; p < kProfileCount; ++p) {
-            ReadSettings(p);
-            if (!Pause(kReportPauseTicks)) return false;
-        }
-        for (int p = 0; p < kProfileCount; ++p) {
-            ReadButtons(p);
-            if (!Pause(kReportPauseTicks)) return false;
-        }
-        ReadOtg();
-        if (!Pause(kReportPauseTicks)) return false;
-
-        const bool macrosRead = ReadAllMacros();
-        // What was read is now what the mouse holds: nothing is left to write.
-        copy_.With([](SettingsBlock& b) { std::memset(b.ButtonChanged, 0, sizeof b.ButtonChanged); });
-        return macrosRead;
-    }();
-
-    if (complete) {
+    read_ = std::make_unique<SettingsBlock>();
+    read_applies_ = copy_.Applies();
+    copy_.Snapshot(*read_);
+    const bool committed = ReadBeforeMacros() && Commit(ReadAllMacros());
+    if (committed) {
         auto snapshot = std::make_unique<SettingsBlock>();
         copy_.Snapshot(*snapshot);
         host_.SaveAll(*snapshot);
         host_.Publish(*snapshot);
         host_.ReadBackDone();
     }
-    SendHostMode(device_, kHostRunning);
+    // An apply that came in at any time during the read-back, even while it
+    // was being saved, makes the apply write everything it holds.
+    if (copy_.Applies() != read_applies_) copy_.RequestFullWrite();
+    read_.reset();
+    if (!Aborted()) SendHostMode(device_, kHostRunning);
+}
+
+// A read that fails leaves what it would have filled as it was and the
+// read-back goes on; only an interruption ends it.
+bool WorkerSequences::ReadBeforeMacros() {
+    ReadCurrentProfile();
+    if (!Pause(kReportPauseTicks)) return false;
+    for (int p = 0; p < kProfileCount; ++p) {
+        ReadSettings(p);
+        if (!Pause(kReportPauseTicks)) return false;
+    }
+    for (int p = 0; p < kProfileCount; ++p) {
+        ReadButtons(p);
+        if (!Pause(kReportPauseTicks)) return false;
+    }
+    ReadOtg();
+    return Pause(kReportPauseTicks);
+}
+
+// Once the macros were asked for, the button flags are cleared: what the
+// mouse answered is what it holds. The profiles are taken only when every
+// macro was read. True when they were taken.
+bool WorkerSequences::Commit(bool macrosRead) {
+    bool taken = false;
+    copy_.WithUnlessApplied(read_applies_, [&](SettingsBlock& b) {
+        std::memset(b.ButtonChanged, 0, sizeof b.ButtonChanged);
+        if (!macrosRead) return;
+        b.CurrentProfile = read_->CurrentProfile;
+        std::memcpy(b.Profiles, read_->Profiles, sizeof b.Profiles);
+        taken = true;
+    });
+    return taken;
 }
 
 bool WorkerSequences::ReadCurrentProfile() {
     auto answer = report::ReadBuffer<report::kProfileSelectLength>(report::kProfileSelectId);
     if (!device_.GetFeature(answer.data(), report::kProfileSelectLength)) return false;
-    if (const auto current = report::ParseProfileSelect(answer))
-        copy_.With([&](SettingsBlock& b) { b.CurrentProfile = *current; });
+    if (const auto current = report::ParseProfileSelect(answer)) read_->CurrentProfile = *current;
     return true;
 }
 
@@ -141,7 +178,7 @@ bool WorkerSequences::ReadSettings(int p) {
     clock_.Sleep(kAnswerWaitMs);
     auto answer = report::ReadBuffer<report::kSettingsLength>(report::kSettingsId);
     if (!device_.GetFeature(answer.data(), report::kSettingsLength)) return false;
-    copy_.With([&](SettingsBlock& b) { report::ApplySettingsAnswer(answer, b.Profiles[p], EncodedCpi()); });
+    report::ApplySettingsAnswer(answer, read_->Profiles[p], EncodedCpi());
     return true;
 }
 
@@ -150,14 +187,14 @@ bool WorkerSequences::ReadButtons(int p) {
     clock_.Sleep(kAnswerWaitMs);
     auto answer = report::ReadBuffer<report::kButtonsLength>(report::kButtonsId);
     if (!device_.GetFeature(answer.data(), report::kButtonsLength)) return false;
-    copy_.With([&](SettingsBlock& b) { report::ApplyButtonsAnswer(answer, b.Profiles[p]); });
+    report::ApplyButtonsAnswer(answer, read_->Profiles[p]);
     return true;
 }
 
 bool WorkerSequences::ReadOtg() {
     auto answer = report::ReadBuffer<report::kOtgLength>(report::kOtgId);
     if (!device_.GetFeature(answer.data(), report::kOtgLength)) return false;
-    copy_.With([&](SettingsBlock& b) { report::ApplyOtgAnswer(answer, b.Profiles[EffectiveProfile(b)]); });
+    report::ApplyOtgAnswer(answer, read_->Profiles[EffectiveProfile(*read_)]);
     return true;
 }
 
@@ -166,7 +203,7 @@ bool WorkerSequences::ReadMacro(int p, int k) {
     Send(report::BuildReadRequest(p, static_cast<std::uint8_t>(k)));
     auto answer = report::ReadBuffer<report::kMacroLength>(report::kMacroId);
     if (!device_.GetFeature(answer.data(), report::kMacroLength)) return false;
-    copy_.With([&](SettingsBlock& b) { report::ApplyMacroAnswer(answer, p, k, b.Profiles[p].MacroKeyInfo[k], ansi_); });
+    report::ApplyMacroAnswer(answer, p, k, read_->Profiles[p].MacroKeyInfo[k], ansi_);
     return true;
 }
 
@@ -175,27 +212,24 @@ bool WorkerSequences::ReadMacro(int p, int k) {
 // result a failure and leaves its later buttons unread.
 bool WorkerSequences::ReadMacros(int p) {
     for (int k = 0; k < kSlotCount; ++k) {
-        const bool isMacro =
-            copy_.With([&](SettingsBlock& b) { return b.Profiles[p].MacroKeyInfo[k].FunctionCode == fn::kMacro; });
-        if (!isMacro) continue;
+        if (read_->Profiles[p].MacroKeyInfo[k].FunctionCode != fn::kMacro) continue;
         bool read = false;
         for (int attempt = 1; attempt <= kMacroReadAttempts && !read; ++attempt) {
             read = ReadMacro(p, k);
             // An abort here ends only the pause; the test below ends the profile.
             if (!read && attempt < kMacroReadAttempts) Pause(kReportPauseTicks);
         }
-        if (!read || Aborted()) return false;
+        if (!read || Interrupted()) return false;
     }
     return true;
 }
 
-// True when the macros of every profile were read, or an abort came in the
-// pause after a profile whose macros were all read.
+// True when the macros of every profile were read and every pause after
+// them was waited out: a profile whose macros were never asked for must not
+// be taken for read.
 bool WorkerSequences::ReadAllMacros() {
-    for (int p = 0; p < kProfileCount; ++p) {
-        if (!ReadMacros(p)) return false;
-        if (!Pause(kMacroPauseTicks)) return true;
-    }
+    for (int p = 0; p < kProfileCount; ++p)
+        if (!ReadMacros(p) || !Pause(kMacroPauseTicks)) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "common/settings_block.h"
 #include "monitor/app/monitor_copy.h"
@@ -48,9 +49,13 @@ public:
                     const AnsiCodec& ansi, const std::atomic<bool>& abort, const std::atomic<bool>& encodedCpi);
 
     // Request 1: every report whose change flag is exactly 1, then tell Option.
+    // After a read-back that an apply overtook, every report, and the applied
+    // block is saved and published again over what the read-back may have left.
     void ApplyChanged();
-    // Request 2: read all five profiles back; save and publish them when
-    // every macro could be read; then tell the mouse its host is running.
+    // Request 2: read all five profiles back into a block of its own; only a
+    // read-back that read every macro and that no apply overtook is taken into
+    // the copy, saved and published. Unless aborted, it then tells the mouse
+    // its host is running. It yields to an apply at its next pause.
     void ReadAll();
     // Request 3: tell the mouse which profile is current.
     void SelectCurrent();
@@ -58,6 +63,8 @@ public:
 private:
     bool Pause(int ticks);
     bool Aborted() const { return abort_.load(); }
+    // Aborted, or, while reading back, overtaken by an apply.
+    bool Interrupted() const { return Aborted() || (read_ && copy_.Applies() != read_applies_); }
     bool EncodedCpi() const { return encoded_cpi_.load(); }
 
     void Send(std::uint8_t* report, int length);
@@ -69,6 +76,8 @@ private:
     bool WriteSteps(const SettingsBlock& flags);
     void ShowCurrentProfile();
 
+    bool ReadBeforeMacros();
+    bool Commit(bool macrosRead);
     bool ReadCurrentProfile();
     bool ReadSettings(int profile);
     bool ReadButtons(int profile);
@@ -84,6 +93,11 @@ private:
     const AnsiCodec& ansi_;
     const std::atomic<bool>& abort_;
     const std::atomic<bool>& encoded_cpi_;
+
+    // While a read-back runs: what it has read so far, and the apply count
+    // when it began.
+    std::unique_ptr<SettingsBlock> read_;
+    unsigned read_applies_ = 0;
 };
 
 }  // namespace tamber

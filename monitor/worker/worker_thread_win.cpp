@@ -32,7 +32,8 @@ bool CWorkerThread::Post(WorkerRequest request, LPARAM kind) const {
 
 void CWorkerThread::Stop() {
     if (!thread_) return;
-    if (busy_.load()) abort_.store(true);
+    stopping_.store(true);
+    abort_.store(true);
     ::PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
     ::WaitForSingleObject(thread_.Get(), INFINITE);
     thread_.Close();
@@ -49,10 +50,15 @@ void CWorkerThread::Run() {
     ::SetEvent(ready_.Get());
     while (::GetMessageW(&m, nullptr, 0, 0) > 0) {
         if (m.message != msg::kWorkerRequest || !present_()) continue;
-        busy_.store(true);
+        // Abort is cleared before busy is set, so that an abort raised by
+        // the window thread once it sees busy is never wiped out here; and
+        // shut-down is looked at after both, so that a stop that came in
+        // meanwhile leaves its abort standing or ends the loop.
         abort_.store(false);
-        handler_(static_cast<WorkerRequest>(m.wParam), m.lParam);
+        busy_.store(true);
+        if (!stopping_.load()) handler_(static_cast<WorkerRequest>(m.wParam), m.lParam);
         busy_.store(false);
+        if (stopping_.load()) break;
     }
 }
 

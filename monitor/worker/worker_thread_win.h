@@ -32,7 +32,8 @@ public:
     // False when the thread is not running or its queue refused the message.
     bool Post(WorkerRequest request, LPARAM kind = 0) const;
 
-    // Sets the abort flag when a request runs, ends the thread and waits for it.
+    // Shut-down: the request that runs is aborted, those still queued are
+    // dropped and no new one starts; then the thread ends and is waited for.
     void Stop();
 
     bool Busy() const { return busy_.load(); }
@@ -50,6 +51,7 @@ private:
     DWORD thread_id_ = 0;
     std::atomic<bool> busy_{false};
     std::atomic<bool> abort_{false};
+    std::atomic<bool> stopping_{false};
 };
 
 }  // namespace tamber

@@ -140,6 +140,16 @@ TEST(WorkerSelect, SelectsThenShowsTheProfile) {
     EXPECT_EQ(w.t.lines, (Lines{"set 05 03 01", "wait 500", "display 1"}));
 }
 
+// Before the mouse has named a profile, the display shows the one the
+// reports went to, never -1.
+TEST(WorkerDisplay, ShowsTheEffectiveProfileBeforeTheMouseNamedOne) {
+    Worker w;
+    w.Edit([](SettingsBlock& b) { b.CurrentProfile = -1; });
+    w.sequences.SelectCurrent();
+    w.sequences.ApplyChanged();
+    EXPECT_EQ(w.t.lines, (Lines{"set 05 03 00", "wait 500", "display 0", "wait 1000", "display 0", "apply done"}));
+}
+
 namespace {
 
 // What a read-all of a mouse without macros exchanges.
@@ -202,26 +212,119 @@ TEST(WorkerReadAll, AMacroThatFailsThreeTimesStopsTheMacrosAndSavesNothing) {
     });
 }
 
-TEST(WorkerReadAll, AnAbortBeforeTheMacrosLeavesEverythingButTellsTheMouse) {
-    Worker w;
-    w.Edit([](SettingsBlock& b) { b.ButtonChanged[0][1] = 1; });
-    w.t.abortAfterMs = 1000;
-    w.sequences.ReadAll();
-    EXPECT_EQ(w.t.lines.back(), "set 0e 03 01");
-    for (const char* never : {"save", "publish", "read-back done"})
-        EXPECT_EQ(std::count(w.t.lines.begin(), w.t.lines.end(), never), 0) << never;
-    w.copy.With([](SettingsBlock& b) { EXPECT_EQ(b.ButtonChanged[0][1], 1); });
+// Shut-down or a removal: nothing half-read is taken, saved or published, and
+// nothing more is sent, so that a host-ending report stays the last one.
+TEST(WorkerReadAll, AnAbortLeavesTheCopyAsItWasAndSendsNothingMore) {
+    const struct {
+        const char* what;
+        int abortAfterMs;
+    } cases[] = {
+        {"before the macros", 1000},
+        // Profile 0's macro is read after 8.0 s of waiting; this is the pause after it.
+        {"in the pause after a profile whose macros were read", 8100},
+        {"in the pause after the last profile's macros", 8950},
+    };
+    for (const auto& c : cases) {
+        Worker w;
+        w.Prepare([](SettingsBlock& b) {
+            PutMacro(b.Profiles[0].MacroKeyInfo[2], u"Zero", {{0x06, kKeyPress, 20}, {0x06, kKeyRelease, 20}});
+            b.ButtonChanged[0][2] = 1;
+        });
+        w.Edit([](SettingsBlock& b) {
+            b.Profiles[2].Sensitivity_X = 3;  // the mouse holds 10
+            b.ButtonChanged[0][1] = 1;
+        });
+        w.t.abortAfterMs = c.abortAfterMs;
+        w.sequences.ReadAll();
+        for (const char* never : {"save", "publish", "read-back done", "set 0e 03 01"})
+            EXPECT_EQ(std::count(w.t.lines.begin(), w.t.lines.end(), never), 0) << c.what << ": " << never;
+        w.copy.With([&](SettingsBlock& b) {
+            EXPECT_EQ(b.Profiles[2].Sensitivity_X, 3) << c.what;
+            EXPECT_EQ(b.CurrentProfile, 1) << c.what;
+        });
+    }
 }
 
-TEST(WorkerReadAll, AnAbortAfterAProfilesMacrosStillSavesWhatWasRead) {
+// The user applies while the read-back after start runs. Whenever the apply
+// comes in, what the user applied is what the copy, the store, the shared
+// block and in the end the mouse hold.
+TEST(WorkerReadAll, AnApplyDuringTheReadBackWins) {
+    const struct {
+        const char* what;
+        int applyAtMs;  // -1: at the save
+    } cases[] = {
+        {"during the settings", 3000},
+        {"during the macros", 8050},
+        {"while the read-back is being saved", -1},
+    };
+    for (const auto& c : cases) {
+        Worker w;
+        w.Prepare([](SettingsBlock& b) {
+            PutMacro(b.Profiles[0].MacroKeyInfo[2], u"Zero", {{0x06, kKeyPress, 20}, {0x06, kKeyRelease, 20}});
+            b.ButtonChanged[0][2] = 1;
+        });
+        // What Option publishes: profile 3's sensitivity and profile 1's
+        // fourth button changed, with their flags.
+        auto applied = std::make_unique<SettingsBlock>();
+        w.copy.Snapshot(*applied);
+        std::memset(applied->ButtonChanged, 0, sizeof applied->ButtonChanged);
+        applied->Profiles[3].Sensitivity_X = 4;
+        applied->SettingsChanged[3] = 1;
+        applied->Profiles[1].MacroKeyInfo[3].FunctionCode = fn::kKeyCommand;
+        applied->ButtonChanged[1][3] = 1;
+        // And one the store holds differently from the mouse, unflagged: the
+        // mouse must get it too, or it would disagree with the store.
+        applied->Profiles[2].Sensitivity_X = 9;
+        bool done = false;
+        auto apply = [&] {
+            if (done) return;
+            done = true;
+            w.copy.Apply(*applied);
+        };
+        if (c.applyAtMs < 0)
+            w.t.onSave = apply;
+        else
+            w.t.onWait = [&](int waited) {
+                if (waited >= c.applyAtMs) apply();
+            };
+
+        w.sequences.ReadAll();
+        ASSERT_TRUE(done) << c.what;
+        EXPECT_EQ(w.t.lines.back(), "set 0e 03 01") << c.what;
+        w.t.onSave = nullptr;
+        w.t.onWait = nullptr;
+        w.t.Restart();
+        w.sequences.ApplyChanged();
+        EXPECT_EQ(std::count(w.t.lines.begin(), w.t.lines.end(), "save"), 1) << c.what;
+        EXPECT_EQ(std::count(w.t.lines.begin(), w.t.lines.end(), "publish"), 1) << c.what;
+        w.copy.With([&](SettingsBlock& b) {
+            EXPECT_EQ(b.Profiles[3].Sensitivity_X, 4) << c.what;
+            EXPECT_EQ(b.Profiles[2].Sensitivity_X, 9) << c.what;
+            EXPECT_EQ(b.ButtonChanged[1][3], 1) << c.what << ": the apply's flags stay as Option sent them";
+        });
+
+        // A later read-back finds in the mouse what was applied.
+        w.copy.With([](SettingsBlock& b) {
+            b.Profiles[3].Sensitivity_X = b.Profiles[2].Sensitivity_X = 0;
+            b.Profiles[1].MacroKeyInfo[3].FunctionCode = 0;
+        });
+        w.sequences.ReadAll();
+        w.copy.With([&](SettingsBlock& b) {
+            EXPECT_EQ(b.Profiles[3].Sensitivity_X, 4) << c.what;
+            EXPECT_EQ(b.Profiles[2].Sensitivity_X, 9) << c.what;
+            EXPECT_EQ(b.Profiles[1].MacroKeyInfo[3].FunctionCode, fn::kKeyCommand) << c.what;
+        });
+    }
+}
+
+TEST(WorkerReadAll, AnApplyYieldsTheReadBackAtItsNextPause) {
     Worker w;
-    w.Prepare([](SettingsBlock& b) {
-        PutMacro(b.Profiles[0].MacroKeyInfo[2], u"Zero", {{0x06, kKeyPress, 20}, {0x06, kKeyRelease, 20}});
-        b.ButtonChanged[0][2] = 1;
-    });
-    // Profile 0's macro is read after 8.0 s of waiting; the abort comes in the pause after it.
-    w.t.abortAfterMs = 8100;
+    auto applied = std::make_unique<SettingsBlock>();
+    w.copy.Snapshot(*applied);
+    w.t.onWait = [&](int waited) {
+        if (waited == 1200) w.copy.Apply(*applied);
+    };
     w.sequences.ReadAll();
-    EXPECT_EQ(std::count(w.t.lines.begin(), w.t.lines.end(), "save"), 1);
-    EXPECT_EQ(w.t.lines.back(), "set 0e 03 01");
+    EXPECT_EQ(w.t.lines, (Lines{"get 05", "wait 500", "set 04 00 10", "wait 200", "get 06", "wait 500",
+                                "set 0e 03 01"}));
 }

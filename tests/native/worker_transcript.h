@@ -26,6 +26,9 @@ public:
     int abortAfterMs = -1;
     // Answers to reads pass through here before the worker sees them.
     std::function<bool(std::uint8_t* report, int length)> onGet;
+    // Called with the time waited so far after every wait, and after a save.
+    std::function<void(int waitedMs)> onWait;
+    std::function<void()> onSave;
 
     int SetFeature(std::uint8_t* report, int length) override {
         lines.push_back("set " + Hex(report, length));
@@ -44,9 +47,13 @@ public:
             lines.back() = "wait " + std::to_string(std::stoi(lines.back().substr(5)) + ms);
         else
             lines.push_back("wait " + std::to_string(ms));
+        if (onWait) onWait(waited_);
     }
 
-    void SaveAll(const SettingsBlock&) override { lines.push_back("save"); }
+    void SaveAll(const SettingsBlock&) override {
+        lines.push_back("save");
+        if (onSave) onSave();
+    }
     void Publish(const SettingsBlock&) override { lines.push_back("publish"); }
     void ReadBackDone() override { lines.push_back("read-back done"); }
     void ApplyDone() override { lines.push_back("apply done"); }

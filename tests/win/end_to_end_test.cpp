@@ -160,3 +160,72 @@ TEST_F(EndToEnd, UnplugDuringReadBackSavesNothingAndThePlugReadsAgain) {
     EXPECT_TRUE(FileExists(folder.Path() + L"config\\Default4.gmp"));
     EXPECT_TRUE(monitor->Exit());
 }
+
+namespace {
+
+// The host-mode reports in the mouse's log, as their value bytes.
+std::vector<std::string> HostModes(const std::vector<std::string>& log) {
+    std::vector<std::string> modes;
+    for (const std::string& line : log) {
+        const auto w = Words(line);
+        if (w.size() == 5 && w[1] == "SET" && w[2] == "0E") modes.push_back(w[4]);
+    }
+    return modes;
+}
+
+}  // namespace
+
+// Ended from the tray while the read-back after start runs, with applies
+// queued behind it: the queue is dropped, the host-ending report is the last
+// one the mouse gets, and Monitor is gone at once.
+TEST_F(EndToEnd, ExitDuringTheReadBackEndsWithTheHostEndingReport) {
+    StartMonitor();
+    PumpMessages(3000);  // in the middle of the read-back
+    auto shared = Shared();
+    shared->SettingsChanged[1] = 1;
+    Publish(*shared);
+    for (int i = 0; i < 3; ++i) {  // handled when the call returns: three requests wait for the worker
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(monitor->Window(), msg::kApply, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    }
+    ::PostMessageW(monitor->Window(), WM_COMMAND, cmd::kExitMonitor, 0);
+    EXPECT_TRUE(monitor->Process().WaitForExit(2000));
+    PumpMessages(500);
+    const auto log = Log();
+    const auto modes = HostModes(log);
+    ASSERT_FALSE(modes.empty());
+    EXPECT_EQ(modes.back(), "00");
+    EXPECT_EQ(Words(log.back())[2], "0E") << "nothing after the host-ending report";
+    for (const std::string& line : log) {
+        const auto w = Words(line);
+        EXPECT_FALSE(w[1] == "SET" && w[2] == "06") << "an apply ran after the exit";
+    }
+}
+
+// The user applies while the read-back after start runs: what was applied
+// is what the mouse, the store and the shared block hold once both are done.
+TEST_F(EndToEnd, AnApplyDuringTheReadBackIsWhatEveryoneHoldsAfterwards) {
+    StartMonitor();
+    PumpMessages(3000);  // in the middle of the read-back
+    auto shared = Shared();
+    shared->Profiles[2].ColorFlag = 1;
+    shared->Profiles[2].ColorOptions1 = 4;  // the mouse's colour 5
+    shared->SettingsChanged[2] = 1;
+    Publish(*shared);
+    ::PostMessageW(monitor->Window(), msg::kApply, 0, 0);
+    ASSERT_TRUE(option.WaitFor(msg::kApplyDone, kReadAllMs));
+    PumpMessages(1000);  // a read-back that was still going would end by now
+
+    EXPECT_EQ(Shared()->Profiles[2].ColorOptions1, 4);
+    auto stored = std::make_unique<SettingsBlock>();
+    ClearBlock(*stored);
+    CProfileStore(folder.Path()).LoadAll(*stored);
+    EXPECT_EQ(stored->Profiles[2].ColorOptions1, 4);
+    EXPECT_EQ(stored->Profiles[2].ColorFlag, 1);
+    const std::string dump = Mousectl(L"dump").out;
+    const std::size_t third = dump.find("\nprofile 3\n");
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_EQ(dump.find("lighting     colour 5 ", third), dump.find("lighting", third));
+    EXPECT_EQ(HostModes(Log()).back(), "01");
+    EXPECT_TRUE(monitor->Exit());
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <sddl.h>
+
 #include <cstring>
 #include <memory>
 
@@ -136,9 +140,33 @@ TEST(Monitor, ReloadsTheSharedBlockAndAppliesItsPointerSettings) {
     EXPECT_STREQ(speed, L"0");  // acceleration switched off as the reloaded profile says
 }
 
-TEST(Monitor, ExistingGuardMutexEndsTheStartCleanly) {
+// An Option still open after its Monitor ended abnormally keeps the guard
+// mutex and the block alive: the next Monitor takes them over and publishes
+// into the very block that Option holds.
+TEST(Monitor, StaleSharedObjectsOfThisUserAreTakenOver) {
     MonitorFolder folder;
-    win::CHandle guard(::CreateMutexW(nullptr, FALSE, kGuardMutexName));
+    StoredBlock(folder.Path());
+    CSharedBlock left;
+    ASSERT_EQ(left.Create(), CSharedBlock::CreateResult::Created);
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    auto published = std::make_unique<SettingsBlock>();
+    ASSERT_TRUE(left.Fetch(*published));
+    EXPECT_EQ(FieldText(published->Profiles[1].ProFileName), u"Arena");
+    EXPECT_EQ(published->CurrentProfile, 1);
+    EXPECT_TRUE(monitor.Exit());
+}
+
+// Objects of that name that belong to someone else are not this suite's to use.
+TEST(Monitor, AGuardMutexOfAnotherOwnerEndsTheStartCleanly) {
+    MonitorFolder folder;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"O:SYD:(A;;GA;;;WD)", SDDL_REVISION_1, &sd,
+                                                                       nullptr));
+    SECURITY_ATTRIBUTES sa{sizeof sa, sd, FALSE};
+    win::CHandle guard(::CreateMutexW(&sa, FALSE, kGuardMutexName));
+    ::LocalFree(sd);
+    if (!guard) GTEST_SKIP() << "this system does not let a test give an object another owner";
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(folder.Path() + L"Monitor.exe"));
     EXPECT_TRUE(monitor.WaitForExit(20000));
