@@ -64,6 +64,13 @@ IniValues ParseSectionLines(std::u16string_view lines) {
     return values;
 }
 
+std::u16string SingleLineValue(std::u16string_view text) {
+    std::u16string line(text);
+    for (char16_t& c : line)
+        if (c < u' ' || c == u'\x7F') c = u' ';
+    return line;
+}
+
 std::u16string EncodeStructText(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::u16string text;

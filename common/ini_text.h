@@ -25,6 +25,12 @@ using IniValues = std::map<std::u16string, std::u16string, IniKeyLess>;
 // them, as the platform's string read does.
 IniValues ParseSectionLines(std::u16string_view lines);
 
+// A value as one line of an INI file can hold it: every control character
+// (below U+0020, and U+007F) becomes a blank. Text from outside, such as an
+// applet's message, could otherwise end the line early and add keys or whole
+// sections to the file; a zero would cut the value short.
+std::u16string SingleLineValue(std::u16string_view text);
+
 // The structure form: every byte as two hexadecimal digits in memory order,
 // then two digits of a checksum byte (the sum of all bytes modulo 256).
 

@@ -69,3 +69,21 @@ TEST(IniText, SectionLinesAsThePlatformReadsThem) {
     EXPECT_EQ(v.count(u"After"), 0u);  // past the list's end
     EXPECT_EQ(v.size(), 5u);
 }
+
+TEST(IniText, SingleLineValueBlanksEveryControlCharacter) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::u16string in, out;
+    } cases[] = {
+        {"plain text", u"CPI: 1600", u"CPI: 1600"},
+        {"empty", u"", u""},
+        {"a line break that would start a section", u"Hi\r\n[Setting]\r\nCurrentProfile=4", u"Hi  [Setting]  CurrentProfile=4"},
+        {"a lone LF", u"a\nb", u"a b"},
+        {"tab, escape, delete", u"\tx\x1B" u"y\x7F", u" x y "},
+        {"a zero inside", u"ab\0cd"s, u"ab cd"},
+        {"the first and last control characters", u"\x01\x1F", u"  "},
+        {"letters beyond ASCII stay", u"\u0421\u043d\u0430\u00A0\u2028", u"\u0421\u043d\u0430\u00A0\u2028"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SingleLineValue(c.in), c.out) << c.what;
+}

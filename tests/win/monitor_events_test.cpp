@@ -32,6 +32,10 @@ protected:
         macro.FunctionCode = fn::kMacro;
         SetFieldText(macro.SlotName, u"Reload");
         macro.DataCount = 1;
+        // A name that, stored as it is, would end its line and open a section.
+        ButtonSlot& breaking = p.MacroKeyInfo[6];
+        breaking.FunctionCode = fn::kMacro;
+        SetFieldText(breaking.SlotName, u"A\r\n[Sneaked]\r\nB=2");
         ButtonSlot& program = p.MacroKeyInfo[5];
         program.FunctionCode = fn::kRunProgram;
         SetFieldText(program.ProgramPath, win::ToU16(folder.Path() + L"Runner.exe"));
@@ -135,4 +139,47 @@ TEST_F(MonitorEvents, ArrivalAndRemovalCountOnlyOnce) {
     EXPECT_EQ(IniString(Index(), L"Setting", L"Device"), L"0");
     Presence(0);
     EXPECT_EQ(option.Count(WM_CLOSE), 1);
+}
+
+TEST_F(MonitorEvents, OutsideTextsStayOnOneLineOfConfigIni) {
+    // An applet's message text with line breaks that would add a section and a key.
+    const std::u16string text = u"Hi\r\n[Injected]\r\nKey=1\n";
+    unsigned char record[kOsdMessageBytes] = {};
+    std::memcpy(record + 2, text.data(), text.size() * sizeof(char16_t));
+    COPYDATASTRUCT data{0, sizeof record, record};
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(monitor->Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 10000,
+                          &result);
+    EXPECT_EQ(result, 1u);
+    Event(0x4000, 7);
+
+    EXPECT_EQ(IniString(Index(), L"OSDData", L"Message"), L"Hi  [Injected]  Key=1");
+    EXPECT_EQ(IniString(Index(), L"MacroOSD", L"MacroName"), L"A  [Sneaked]  B=2");
+    EXPECT_EQ(IniString(Index(), L"Injected", L"Key"), L"<missing>");
+    EXPECT_EQ(IniString(Index(), L"Sneaked", L"B"), L"<missing>");
+}
+
+// A fresh install: no display record in config.ini until the display applet,
+// started by Monitor, writes one with every display switched on.
+TEST(MonitorDisplay, AFreshInstallsDisplayShowsFromTheFirstEvent) {
+    MonitorFolder folder;
+    folder.Add(L"app\\Vistel.exe", L"Vistel.exe");
+    auto block = std::make_unique<SettingsBlock>();
+    ClearBlock(*block);
+    DefaultFillAll(*block);
+    block->CurrentProfile = 0;
+    CProfileStore(folder.Path()).SaveAll(*block);
+    const std::wstring index = folder.Path() + L"config.ini";
+    {
+        RunningMonitor monitor(folder);
+        ASSERT_TRUE(monitor.Window());
+        ASSERT_TRUE(WaitForWindow(kOsdWindowTitle, 20000));
+
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(monitor.Window(), msg::kDeviceEvent, 0xB000, 2, SMTO_NORMAL, 10000, &result);
+        EXPECT_EQ(IniString(index, L"OSDData", L"Message"), L"CPI: 1600");  // stage 2 of the factory profile
+        EXPECT_TRUE(monitor.Exit());
+    }
+    // Closed with Monitor, so no later display finds itself a second one.
+    EXPECT_TRUE(WaitUntil(10000, [] { return ::FindWindowW(nullptr, kOsdWindowTitle) == nullptr; }));
 }
