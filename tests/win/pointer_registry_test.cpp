@@ -145,3 +145,39 @@ TEST_F(PointerRegistryTest, ApplyPutsTheProfileIntoForce) {
     EXPECT_EQ(lines, 5u);
     ::RegCloseKey(mouseKey);
 }
+
+// The double-click time and the swapped buttons go into force with the rest,
+// and a profile without them puts them back. An acceleration row with both
+// thresholds set shows that the three system values go in their order.
+TEST_F(PointerRegistryTest, ApplySetsTheDoubleClickTimeTheButtonSwapAndAllThreeMouseValues) {
+    HKEY mouseKey = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(registry.Root(), kMouseKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mouseKey,
+                                nullptr),
+              ERROR_SUCCESS);
+    const UINT before = ::GetDoubleClickTime();
+    SetAccel(L"2", L"4", L"10");
+    ProfileRecord p = PointerProfile();
+    p.DbleClickSpeed = 432;
+    p.Orientation = 1;
+    p.AccelerationFlag = 1;
+    p.Acceleration = 14;
+    ApplyPointerSettings(p, mouseKey, nullptr);
+    const bool swapped = ::GetSystemMetrics(SM_SWAPBUTTON) != 0;
+    const UINT time = ::GetDoubleClickTime();
+    int mouse[3] = {-1, -1, -1};
+    ::SystemParametersInfoW(SPI_GETMOUSE, 0, mouse, 0);
+
+    // Put the test machine back before anything is checked.
+    p.DbleClickSpeed = static_cast<int>(before);
+    p.Orientation = 0;
+    ApplyPointerSettings(p, mouseKey, nullptr);
+    ::RegCloseKey(mouseKey);
+
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(time, 432u);
+    EXPECT_EQ(mouse[0], 4);
+    EXPECT_EQ(mouse[1], 10);
+    EXPECT_EQ(mouse[2], 2);
+    EXPECT_FALSE(::GetSystemMetrics(SM_SWAPBUTTON));
+    EXPECT_EQ(::GetDoubleClickTime(), before);
+}
