@@ -92,6 +92,7 @@ constexpr Area kAreas[] = {
     {"program selection title", 304, 304},
     {"rename title", 305, 305},
     {"program selection hint", 307, 307},
+    {"refused game program and import", 308, 309},
     {"dialog OK and Cancel", 702, 703},
     {"restore confirmation", 802, 802},
     {"restore title, reset button", 903, 903},

@@ -831,6 +831,42 @@ TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
 // --- Writing over an exported file --------------------------------------------------------
 
 // The file a user exported before stays whole until a new one is complete.
+// Monitor ends abnormally while Option stays open, and Option's handles keep
+// the shared objects alive: the next Monitor still starts, takes them over,
+// and what Option applies then reaches the mouse.
+TEST(OptionWithMouse, AMonitorStartedAfterOneThatDiedServesTheOpenOption) {
+    OptionFolder folder;
+    folder.Add(L"app\\devgate.dll", L"devgate.dll");
+    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    auto first = std::make_unique<RunningMonitor>(folder);
+    ASSERT_TRUE(first->Window());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    ASSERT_TRUE(::TerminateProcess(first->Process().Handle(), 1));
+    ASSERT_TRUE(first->Process().WaitForExit(10000));
+    first.reset();
+
+    RunningMonitor second(folder);
+    ASSERT_TRUE(second.Window()) << "the stale shared objects kept Monitor from starting";
+    // Its read-back ends with the host-mode report.
+    const std::size_t started = Lines(Mousectl(L"log").out).size();
+    ASSERT_TRUE(WaitUntil(kReadAllMs, [&] {
+        const auto lines = Lines(Mousectl(L"log").out);
+        return lines.size() > started && lines.back().find("SET 0E 03 01") != std::string::npos;
+    }));
+    option.Settle();
+
+    option.Click(ColourKey(5));
+    option.Click(kApply);
+    ASSERT_TRUE(WaitUntil(20000, [&] { return option.Thread().capture == nullptr; }));
+    const std::string dump = Mousectl(L"dump").out;
+    const std::size_t profile = dump.find("\nprofile 1\n");
+    ASSERT_NE(profile, std::string::npos);
+    EXPECT_EQ(dump.find("lighting     colour 5 ", profile), dump.find("lighting", profile));
+}
+
 TEST(ExportFile, AWriteThatFailsKeepsTheFileThatWasThere) {
     test::TempFolder folder;
     const std::wstring path = folder.Path() + L"mine.gmp";
