@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/shared_block_win.h"
 #include "monitor/events/game_switch_win.h"
+#include "monitor/worker/worker_sequences.h"
 #include "tests/win/monitor_harness.h"
 #include "tests/win/virtual_mouse_harness.h"
 
@@ -128,8 +129,18 @@ void WithTheVirtualMouse() {
         if (line.find(" SET 0E 03 01") != std::string::npos) last = LogMs(line);
     }
     constexpr double kReadAllPausesMs = 9000;  // a mouse without macros
-    std::printf("end to end read-all: %lld ms for %.0f ms of mandated pauses: %.3f (aim: at most 1.03)\n",
+    std::printf("end to end read-all: %lld ms for %.0f ms of mandated pauses: %.3f (aim: at most 1.02)\n",
                 last - first, kReadAllPausesMs, static_cast<double>(last - first) / kReadAllPausesMs);
+    // A read request, the mouse's 200 ms, then the read of its answer: what
+    // the gap has beyond the 200 ms is one wake-up of the worker and one
+    // round trip to the mouse.
+    std::vector<double> beyond;
+    for (std::size_t i = 0; i + 1 < log.size(); ++i)
+        if (log[i].find(" SET 04 ") != std::string::npos && log[i + 1].find(" GET 0") != std::string::npos)
+            beyond.push_back(static_cast<double>(LogMs(log[i + 1]) - LogMs(log[i]) - kAnswerWaitMs));
+    if (!beyond.empty())
+        std::printf("end to end read request to its answer: %.1f ms beyond the mouse's %d ms (median of %zu)\n",
+                    Median(beyond), kAnswerWaitMs, beyond.size());
 
     CSharedBlock shared;
     auto block = std::make_unique<SettingsBlock>();

@@ -27,6 +27,12 @@ protected:
         registry.SetString(kMouseKeyPath, L"MouseThreshold1", t1);
         registry.SetString(kMouseKeyPath, L"MouseThreshold2", t2);
     }
+    // The mouse key of the scratch registry, for the caller to close.
+    HKEY MouseKey() const {
+        HKEY key = nullptr;
+        ::RegCreateKeyExW(registry.Root(), kMouseKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        return key;
+    }
 };
 
 }  // namespace
@@ -104,10 +110,8 @@ TEST_F(PointerRegistryTest, MissingKeysAndValues) {
 }
 
 TEST_F(PointerRegistryTest, ApplyPutsTheProfileIntoForce) {
-    HKEY mouseKey = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(registry.Root(), kMouseKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mouseKey,
-                                nullptr),
-              ERROR_SUCCESS);
+    const HKEY mouseKey = MouseKey();
+    ASSERT_TRUE(mouseKey);
 
     // Acceleration off in the profile but on in the registry: both end off.
     SetAccel(L"2", L"4", L"10");
@@ -150,10 +154,8 @@ TEST_F(PointerRegistryTest, ApplyPutsTheProfileIntoForce) {
 // and a profile without them puts them back. An acceleration row with both
 // thresholds set shows that the three system values go in their order.
 TEST_F(PointerRegistryTest, ApplySetsTheDoubleClickTimeTheButtonSwapAndAllThreeMouseValues) {
-    HKEY mouseKey = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(registry.Root(), kMouseKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &mouseKey,
-                                nullptr),
-              ERROR_SUCCESS);
+    const HKEY mouseKey = MouseKey();
+    ASSERT_TRUE(mouseKey);
     const UINT before = ::GetDoubleClickTime();
     SetAccel(L"2", L"4", L"10");
     ProfileRecord p = PointerProfile();
