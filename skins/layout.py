@@ -169,13 +169,23 @@ def runs_path(rows, ox: int = 0, oy: int = 0) -> str:
 class Button:
     """One [BUTTONINFO] entry and how it is drawn. `look(svg, rect, state)`
     draws the button in one state; whatever it draws is clipped to the
-    rectangle, so the state pictures cannot differ outside it."""
+    rectangle, so the state pictures cannot differ outside it. An entry
+    without a look only marks an area (see spot())."""
     key: int
     name: str
     rect: Rect
-    look: Callable
+    look: Optional[Callable]
     sample: str = ""        # a caption the program may write on it (previews only)
     align: str = "centre"   # how the program places that caption: "centre" or "left"
+
+
+def spot(key: int, name: str, rect: Rect) -> Button:
+    """An entry that only marks an area for the program (a hot spot on a
+    drawing, a place for a control): written to the description file like a
+    button, but nothing is drawn for it, so every state picture shows the
+    background there. It is kept apart from buttons, areas and other spots
+    like a button."""
+    return Button(key, name, rect, None)
 
 
 @dataclass(frozen=True)
@@ -225,8 +235,10 @@ def validate(win: Window) -> list[str]:
         return errors
     if "normal" not in win.pictures:
         err("has no normal picture")
-    if win.buttons and (set(win.pictures) != set(STATES) or win.ini is None):
+    if any(b.look for b in win.buttons) and (set(win.pictures) != set(STATES) or win.ini is None):
         err("has buttons, so it needs normal, over and down pictures and a description file")
+    if win.buttons and win.ini is None:
+        err("marks areas, so it needs a description file")
     if win.ini is not None and not win.buttons:
         err(f"{win.ini} would list no buttons")
 

@@ -76,7 +76,8 @@ def output_names(windows: list[Window]) -> list[str]:
     for win in windows:
         names += [win.mask, *win.pictures.values()]
     names += list(ini_files(windows))
-    return names
+    # A mask shared by windows of one outline is written once.
+    return list(dict.fromkeys(names))
 
 
 def check_layout(windows: list[Window]) -> list[str]:
@@ -92,12 +93,20 @@ def check_layout(windows: list[Window]) -> list[str]:
             errors.append(f"{win.name}: describes {win.ini} differently from {texts[win.ini][0]}")
         texts.setdefault(win.ini, (win.name, text))
     # Windows Explorer and Wine find files without regard to case.
+    # Windows of one outline may share a mask (the content pages, the tab
+    # pages): it is the same picture whoever draws it.
     seen: dict[str, str] = {}
+    masks: dict[str, Window] = {}
     for win in windows:
-        for name in [win.mask, *win.pictures.values()]:
+        key = win.mask.lower()
+        if key in masks and masks[key].outline != win.outline:
+            errors.append(f"{win.name}: {win.mask} is shared with {masks[key].name}, whose outline differs")
+        masks.setdefault(key, win)
+    for win in windows:
+        for name in win.pictures.values():
             key = name.lower()
-            if key in seen:
-                errors.append(f"{win.name}: {name} is also written by {seen[key]}")
+            if key in seen or key in masks:
+                errors.append(f"{win.name}: {name} is also written by {seen.get(key) or masks[key].name}")
             seen[key] = win.name
     return errors
 
@@ -108,6 +117,8 @@ def state_svg(win: Window, state: str) -> str:
     svg = art.Svg(win.w, win.h)
     win.background(svg, win)
     for b in win.buttons:
+        if not b.look:
+            continue  # a marked area: the background shows there in every state
         clip = svg.clip_rect(f"button-{b.key}", b.rect)
         svg.add(f'<g clip-path="{clip}">')
         b.look(svg, b.rect, state)
@@ -222,7 +233,7 @@ def check_states(win: Window, pixels: dict[str, bytes]) -> None:
     normal one: outside the buttons the three must be the same."""
     base = pixels["normal"]
     for y in range(win.h):
-        holes = sorted((b.rect.x, b.rect.right) for b in win.buttons if b.rect.y <= y < b.rect.bottom)
+        holes = sorted((b.rect.x, b.rect.right) for b in win.buttons if b.look and b.rect.y <= y < b.rect.bottom)
         spans, x = [], 0
         for s, e in holes:
             if s > x:
@@ -341,7 +352,7 @@ def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: P
             tools.jpeg(png, staged / picture)
             if jpeg_size(staged / picture) != (win.w, win.h):
                 raise SkinError(f"{picture}: not {win.w}x{win.h}")
-        if win.buttons:
+        if any(b.look for b in win.buttons):
             check_states(win, pixels)
         check_areas(win, pixels["normal"])
 

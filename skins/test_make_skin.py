@@ -19,7 +19,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import make_skin  # noqa: E402
 from layout import (Area, Button, Corner, Outline, Rect, Window, bevel, ini_text, ring,  # noqa: E402
-                    round_, validate)
+                    round_, spot, validate)
 
 
 def nothing(*_):
@@ -151,6 +151,60 @@ class LayoutTest(unittest.TestCase):
                    pictures={"normal": "A_NORMAL.jpg", "over": "b_over.JPG", "down": "b_down.JPG"})
         self.assertTrue(any("also written" in e for e in make_skin.check_layout([a, b])))
 
+    def test_marked_areas(self):
+        # Entries that only mark an area need no state pictures of their
+        # own but are kept apart from everything else like buttons.
+        normal_only = {"normal": "w.JPG"}
+        child = Area("list", Rect(0, 40, 100, 20), "child")
+        cases = [
+            ("", [spot(1, "hot", Rect(5, 5, 10, 10))], [], normal_only, "x.ini"),
+            ("overlaps button 2", [spot(1, "hot", Rect(5, 5, 10, 10)), button(2, 14, 14, 10, 10)], [], None,
+             "x.ini"),
+            ("overlaps button 2", [spot(1, "a", Rect(5, 5, 10, 10)), spot(2, "b", Rect(14, 5, 10, 10))], [],
+             normal_only, "x.ini"),
+            ("overlaps the child window", [spot(1, "hot", Rect(5, 35, 10, 10))], [child], normal_only, "x.ini"),
+            ("needs a description file", [spot(1, "hot", Rect(5, 5, 10, 10))], [], normal_only, None),
+            ("needs normal, over and down", [spot(1, "hot", Rect(5, 5, 10, 10)), button(2, 30, 5, 10, 10)], [],
+             normal_only, "x.ini"),
+        ]
+        for fragment, buttons, areas, pictures, ini in cases:
+            with self.subTest(fragment=fragment or "accepted", buttons=buttons):
+                errors = validate(window(buttons, areas, pictures=pictures, ini=ini))
+                if fragment:
+                    self.assertTrue(any(fragment in e for e in errors), errors)
+                else:
+                    self.assertEqual(errors, [])
+
+    def test_marked_areas_are_described_but_not_drawn(self):
+        drawn = []
+        win = window([spot(3, "hot", Rect(5, 6, 7, 8)), Button(1, "b1", Rect(40, 5, 10, 10),
+                                                                 lambda svg, r, st: drawn.append(r))])
+        self.assertEqual(ini_text(win.buttons), "[BUTTONINFO]\r\n1=b1,40,5,10,10\r\n3=hot,5,6,7,8\r\n")
+        svg = make_skin.state_svg(win, "over")
+        self.assertEqual(drawn, [Rect(40, 5, 10, 10)])
+        self.assertNotIn("button-3", svg)
+
+    def test_windows_of_one_outline_share_a_mask(self):
+        same = Outline(100, 60)
+        other = Outline(100, 61)
+        a = window([button(1, 5, 5, 10, 10)], name="a", ini="a.ini", outline=same)
+        for outline, error in ((same, None), (other, "outline differs")):
+            with self.subTest(outline=outline):
+                b = window([button(1, 5, 5, 10, 10)], name="b", ini="b.ini", outline=outline)
+                b.mask = a.mask
+                errors = make_skin.check_layout([a, b])
+                if error:
+                    self.assertTrue(any(error in e for e in errors), errors)
+                else:
+                    self.assertEqual(errors, [])
+                    self.assertEqual(make_skin.output_names([a, b]).count(a.mask), 1)
+
+    def test_a_picture_is_never_a_mask_of_another_window(self):
+        a = window([button(1, 5, 5, 10, 10)], name="a", ini="a.ini")
+        b = window([button(1, 5, 5, 10, 10)], name="b", ini="b.ini",
+                   pictures={"normal": "a_mask.bmp", "over": "b_over.JPG", "down": "b_down.JPG"})
+        self.assertTrue(any("also written" in e for e in make_skin.check_layout([a, b])))
+
     def test_the_real_windows_pass(self):
         self.assertEqual(make_skin.check_layout(make_skin.WINDOWS), [])
 
@@ -167,11 +221,14 @@ class RenderedTest(unittest.TestCase):
     W, H = 8, 5
 
     def win(self, areas=()):
-        return window([button(1, 2, 1, 3, 2)], areas, outline=Outline(self.W, self.H))
+        # A marked area at the right: nothing is drawn for it, so the states
+        # must agree there as well.
+        return window([button(1, 2, 1, 3, 2), spot(2, "hot", Rect(6, 3, 2, 2))], areas,
+                      outline=Outline(self.W, self.H))
 
     def test_states_may_differ_only_inside_buttons(self):
         cases = [((2, 1), True), ((4, 2), True), ((5, 1), False), ((1, 1), False), ((2, 3), False),
-                 ((2, 0), False)]
+                 ((2, 0), False), ((7, 4), False)]
         for pixel, allowed in cases:
             for state in ("over", "down"):
                 with self.subTest(pixel=pixel, state=state):

@@ -55,6 +55,10 @@ ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring&
     return entry;
 }
 
+SkinRect CSkinnedDialog::AreaRect(const std::wstring& descriptionFile, const wchar_t* key) {
+    return ReadButtonEntry(SkinFile(descriptionFile), key).rect;
+}
+
 void CSkinnedDialog::ReleaseStatePictures() {
     over_.Close();
     down_.Close();

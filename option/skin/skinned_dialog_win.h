@@ -48,6 +48,11 @@ protected:
     // invisible, unclickable button that still exists.
     ButtonEntry CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile, const wchar_t* key);
 
+    // The rectangle of entry `key` of an area the description file only
+    // marks (a hot spot, a place for a control): nothing is created and
+    // nothing is cut. A missing key gives the empty rectangle.
+    static SkinRect AreaRect(const std::wstring& descriptionFile, const wchar_t* key);
+
     // The full-window state pictures are only needed while buttons are cut.
     void ReleaseStatePictures();
 
