@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/text_field.h"
+#include "option/assign/shortcuts.h"
 
 namespace tamber::report {
 
@@ -112,47 +113,9 @@ constexpr std::int32_t kFallbackLevel = 20;
 
 // --- shortcuts --------------------------------------------------------------
 
-namespace modifier {
-constexpr std::uint8_t kCtrl = 1;
-constexpr std::uint8_t kAlt = 4;
-constexpr std::uint8_t kWindows = 8;
-}  // namespace modifier
-
-// The block keeps these functions as codes of their own; the mouse only
-// knows them as the key commands they stand for. Keys are HID usages.
-struct Shortcut {
-    std::uint8_t code;
-    std::uint8_t modifier;
-    std::uint8_t key;
-};
-constexpr Shortcut kShortcuts[] = {
-    {48, modifier::kCtrl, 0x1B},     // Ctrl+X
-    {49, modifier::kCtrl, 0x06},     // Ctrl+C
-    {50, modifier::kCtrl, 0x19},     // Ctrl+V
-    {51, modifier::kCtrl, 0x04},     // Ctrl+A
-    {52, modifier::kCtrl, 0x09},     // Ctrl+F
-    {53, modifier::kCtrl, 0x11},     // Ctrl+N
-    {54, modifier::kCtrl, 0x13},     // Ctrl+P
-    {55, modifier::kCtrl, 0x16},     // Ctrl+S
-    {56, modifier::kCtrl, 0x1D},     // Ctrl+Z
-    {57, modifier::kAlt, 0x2B},      // Alt+Tab
-    {64, modifier::kAlt, 0x3D},      // Alt+F4
-    {65, modifier::kWindows, 0x0F},  // Windows+L
-    {66, modifier::kWindows, 0x15},  // Windows+R
-    {67, modifier::kWindows, 0x07},  // Windows+D
-};
-
-const Shortcut* ShortcutForCode(std::uint8_t code) {
-    for (const Shortcut& s : kShortcuts)
-        if (s.code == code) return &s;
-    return nullptr;
-}
-
-const Shortcut* ShortcutForKeys(std::uint8_t mod, std::uint8_t key) {
-    for (const Shortcut& s : kShortcuts)
-        if (s.modifier == mod && s.key == key) return &s;
-    return nullptr;
-}
+using shortcut::Shortcut;
+constexpr auto ShortcutForCode = shortcut::ForCode;
+constexpr auto ShortcutForKeys = shortcut::ForKeys;
 
 // --- macro pairs ------------------------------------------------------------
 

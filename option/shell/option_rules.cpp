@@ -51,6 +51,14 @@ void MarkSlot(SettingsBlock& block, int slot) {
     block.ButtonChanged[EffectiveProfile(block)][slot] = 1;
 }
 
+// A refused request changes nothing; the page that asked shows the slot as
+// it still is.
+RequestOutcome Refused() {
+    RequestOutcome out;
+    out.loadIntoPages = true;
+    return out;
+}
+
 RequestOutcome LoadIntoPagesBut(Page skip) {
     RequestOutcome out;
     out.changed = true;
@@ -154,6 +162,21 @@ SlotRequest ClassifySlotRequest(std::uintptr_t wParam, std::intptr_t lParam) {
 
 bool IsSlotIndex(int slot) { return slot >= 0 && slot < kSlotCount; }
 
+int PrimaryClickCount(const ProfileRecord& profile) {
+    return static_cast<int>(std::count_if(std::begin(profile.MacroKeyInfo), std::end(profile.MacroKeyInfo),
+                                          [](const ButtonSlot& slot) { return slot.FunctionCode == kPrimaryClickCode; }));
+}
+
+bool CanSelectSlot(const ProfileRecord& profile, int slot) {
+    if (!IsSlotIndex(slot)) return false;
+    return profile.MacroKeyInfo[slot].FunctionCode != kPrimaryClickCode || PrimaryClickCount(profile) > 1;
+}
+
+bool LeavesNoPrimaryClick(const SettingsBlock& working, int slot, std::uint8_t newCode) {
+    if (!IsSlotIndex(slot) || newCode == kPrimaryClickCode) return false;
+    return !CanSelectSlot(working.Profiles[EffectiveProfile(working)], slot);
+}
+
 KeyCommandEntry KeyCommandFromSlot(const ButtonSlot& slot) {
     KeyCommandEntry entry;
     if (slot.FunctionCode != fn::kKeyCommand) return entry;
@@ -176,6 +199,7 @@ RequestOutcome RestoreDefaults(SettingsBlock& working, int selectedSlot) {
 
 RequestOutcome ResetSlot(SettingsBlock& working, int selectedSlot) {
     if (!IsSlotIndex(selectedSlot)) return {};
+    if (LeavesNoPrimaryClick(working, selectedSlot, DefaultFunctionCode(selectedSlot))) return Refused();
     ButtonSlot& slot = SelectedSlot(working, selectedSlot);
     slot.SlotNumber = static_cast<std::uint8_t>(selectedSlot);
     slot.FunctionCode = DefaultFunctionCode(selectedSlot);
@@ -193,6 +217,7 @@ RequestOutcome ResetSlot(SettingsBlock& working, int selectedSlot) {
 RequestOutcome StoreKeyCommand(SettingsBlock& working, int selectedSlot,
                                const KeyCommandEntry& entry) {
     if (!IsSlotIndex(selectedSlot)) return {};
+    if (LeavesNoPrimaryClick(working, selectedSlot, fn::kKeyCommand)) return Refused();
     std::uint8_t modifiers = 0;
     if (!entry.noModifier)
         for (int bit = 0; bit < 4; ++bit)
@@ -211,6 +236,7 @@ RequestOutcome StoreKeyCommand(SettingsBlock& working, int selectedSlot,
 RequestOutcome StoreEditedSlot(SettingsBlock& working, int selectedSlot,
                                const ButtonSlot& edited, Page from) {
     if (!IsSlotIndex(selectedSlot)) return {};
+    if (LeavesNoPrimaryClick(working, selectedSlot, edited.FunctionCode)) return Refused();
     SelectedSlot(working, selectedSlot) = edited;
     MarkSlot(working, selectedSlot);
     return LoadIntoPagesBut(from);
@@ -218,6 +244,7 @@ RequestOutcome StoreEditedSlot(SettingsBlock& working, int selectedSlot,
 
 RequestOutcome StoreMacro(SettingsBlock& working, int selectedSlot, const MacroEntry* macro) {
     if (!IsSlotIndex(selectedSlot)) return {};
+    if (LeavesNoPrimaryClick(working, selectedSlot, fn::kMacro)) return Refused();
     ButtonSlot& slot = SelectedSlot(working, selectedSlot);
     slot.FunctionCode = fn::kMacro;
     RequestOutcome out;

@@ -129,6 +129,16 @@ struct RequestOutcome {
 inline constexpr int kNoSlot = -1;
 bool IsSlotIndex(int slot);
 
+// The primary click. A profile that has it on one button only must keep it
+// there, or the mouse could no longer click: that button cannot be chosen
+// for editing, and since the chosen button survives a change of profile,
+// every request that would write another function over it is refused too.
+// A profile without any primary click (an import can bring one) is free.
+inline constexpr std::uint8_t kPrimaryClickCode = 1;
+int PrimaryClickCount(const ProfileRecord& profile);
+bool CanSelectSlot(const ProfileRecord& profile, int slot);
+bool LeavesNoPrimaryClick(const SettingsBlock& working, int slot, std::uint8_t newCode);
+
 // What the key command page holds: a HID key usage and its modifier choice.
 struct KeyCommandEntry {
     std::uint8_t key = 0;

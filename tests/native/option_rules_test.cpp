@@ -513,9 +513,74 @@ TEST(SlotRequests, UnknownMacroLeavesOnlyTheFunctionCode) {
 
 TEST(SlotRequests, WithoutACurrentProfileTheFirstProfileIsEdited) {
     auto working = DefaultBlock(-1);
-    StoreKeyCommand(*working, 0, KeyCommandEntry{4});
-    EXPECT_EQ(working->Profiles[0].MacroKeyInfo[0].FunctionCode, fn::kKeyCommand);
-    EXPECT_EQ(working->ButtonChanged[0][0], 1);
+    StoreKeyCommand(*working, 3, KeyCommandEntry{4});
+    EXPECT_EQ(working->Profiles[0].MacroKeyInfo[3].FunctionCode, fn::kKeyCommand);
+    EXPECT_EQ(working->ButtonChanged[0][3], 1);
+}
+
+// The chosen button stays chosen when the profile changes, so the page's
+// requests meet the primary-click rule of the profile current at the time.
+TEST(SlotRequests, NoRequestTakesAProfilesOnlyPrimaryClick) {
+    ButtonSlot edited{};
+    edited.FunctionCode = 9;
+    ButtonSlot click{};
+    click.FunctionCode = kPrimaryClickCode;
+    const std::array<std::uint8_t, kSlotDataBytes> events{};
+    const MacroEntry macro{u"Reload", 1, 2, events};
+    const std::pair<const char*, std::function<RequestOutcome(SettingsBlock&, int)>> requests[] = {
+        {"reset", [](SettingsBlock& b, int s) { return ResetSlot(b, s); }},
+        {"key", [](SettingsBlock& b, int s) { return StoreKeyCommand(b, s, KeyCommandEntry{4}); }},
+        {"mouse", [&](SettingsBlock& b, int s) { return StoreEditedSlot(b, s, edited, Page::MouseFunction); }},
+        {"macro", [&](SettingsBlock& b, int s) { return StoreMacro(b, s, &macro); }},
+        {"unknown macro", [](SettingsBlock& b, int s) { return StoreMacro(b, s, nullptr); }},
+    };
+    // Slot 3 carries the primary click of the current profile, alone or
+    // beside slot 0's, or no slot does (as an import may leave it). The
+    // other profile always has two, as if the slot had been chosen there.
+    const struct {
+        int profile;
+        bool clickOnSlot0;
+        bool clickOnSlot3;
+        int slot;
+        bool taken;
+    } cases[] = {
+        {2, false, true, 3, false}, {0, false, true, 3, false}, {2, true, true, 3, true},
+        {2, false, false, 3, true}, {2, false, true, 5, true},
+    };
+    for (const auto& [name, request] : requests) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " profile " + std::to_string(c.profile) + " slot " +
+                         std::to_string(c.slot));
+            auto block = DefaultBlock(c.profile);
+            const int other = c.profile == 0 ? 1 : 0;
+            block->Profiles[other].MacroKeyInfo[3].FunctionCode = kPrimaryClickCode;
+            ButtonSlot* slots = block->Profiles[c.profile].MacroKeyInfo;
+            slots[0].FunctionCode = c.clickOnSlot0 ? kPrimaryClickCode : 2;
+            slots[3].FunctionCode = c.clickOnSlot3 ? kPrimaryClickCode : 2;
+            const auto before = std::make_unique<SettingsBlock>(*block);
+            const RequestOutcome out = request(*block, c.slot);
+            EXPECT_EQ(out.changed, c.taken);
+            EXPECT_EQ(SameBytes(*block, *before), !c.taken);
+            if (!c.taken) EXPECT_TRUE(out.loadIntoPages);  // the page shows the slot as it still is
+        }
+    }
+    // Giving the only primary click the primary click again takes nothing away.
+    auto block = DefaultBlock(0);
+    EXPECT_TRUE(StoreEditedSlot(*block, 0, click, Page::MouseFunction).changed);
+}
+
+TEST(SlotRequests, OnlyPrimaryClickCannotBeChosen) {
+    auto block = DefaultBlock(0);
+    ProfileRecord& p = block->Profiles[0];
+    EXPECT_FALSE(CanSelectSlot(p, 0));
+    EXPECT_TRUE(CanSelectSlot(p, 1));
+    p.MacroKeyInfo[3].FunctionCode = kPrimaryClickCode;
+    EXPECT_TRUE(CanSelectSlot(p, 0));
+    EXPECT_TRUE(CanSelectSlot(p, 3));
+    p.MacroKeyInfo[0].FunctionCode = 2;
+    p.MacroKeyInfo[3].FunctionCode = 2;
+    for (int slot = 0; slot < kSlotCount; ++slot) EXPECT_TRUE(CanSelectSlot(p, slot)) << slot;
+    EXPECT_FALSE(CanSelectSlot(p, kNoSlot));
 }
 
 // --- Lighting selectors -------------------------------------------------------------
