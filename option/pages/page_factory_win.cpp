@@ -1,5 +1,6 @@
 #include "page_factory_win.h"
 
+#include "option/assign/key_command_page_win.h"
 #include "start_page_win.h"
 
 namespace tamber {
@@ -7,6 +8,7 @@ namespace tamber {
 std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
     switch (slot) {
     case PageSlot::Start: return std::make_unique<CDlgStart>(context);
+    case PageSlot::KeyCommand: return std::make_unique<CDlgKeyCommand>(context);
     default: return nullptr;
     }
 }

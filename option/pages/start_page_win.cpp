@@ -1,13 +1,10 @@
 #include "start_page_win.h"
 
-#include "option/shell/key_filter.h"
-
 namespace tamber {
 
 LRESULT CDlgStart::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(wParam, lParam);
-    case WM_LBUTTONDOWN: DragFromBackground(::GetParent(Handle()), lParam); return 0;
     default: return COptionPage::OnMessage(message, wParam, lParam);
     }
 }
@@ -22,8 +19,5 @@ LRESULT CDlgStart::OnCreate(WPARAM wParam, LPARAM lParam) {
     ApplyRegion(false);
     return 0;
 }
-
-// Enter, Escape and Space would reach the main window's dialog keys.
-bool CDlgStart::PreTranslateMessage(MSG& msg) { return IsSwallowedKey(msg.message, msg.wParam); }
 
 }  // namespace tamber

@@ -12,7 +12,6 @@ public:
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    bool PreTranslateMessage(MSG& msg) override;
 
 private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);

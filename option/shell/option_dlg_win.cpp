@@ -72,6 +72,10 @@ LRESULT COptionDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         EndBusy();
         return 0;
     case WM_CLOSE: ::PostQuitMessage(-1); return 0;  // Monitor ends Option this way
+    case WM_ACTIVATEAPP:
+        // Another program came to the front: its keys must reach it again.
+        if (!wParam) StopCapture(false);
+        break;
     case WM_DESTROY: OnDestroy(); return 0;
     case msg::kReadBackDone: OnReadBackDone(); return 0;
     case msg::kProfileChanged: OnProfileChanged(); return 0;
@@ -134,6 +138,7 @@ void COptionDlg::CreatePages() {
         auto& page = pages_[static_cast<std::size_t>(place.slot)];
         page = MakePage(place.slot, *context_);
         if (!page) continue;
+        page->SetPlace(place);
         if (!page->Create(place.templateId, Handle())) {
             page.reset();
             continue;
@@ -210,7 +215,10 @@ void COptionDlg::OnCommand(HWND control) {
 void COptionDlg::OnButton(MainButton button) {
     switch (button) {
     case MainButton::Close:
-    case MainButton::Cancel: ::PostQuitMessage(-1); return;  // nothing is applied
+    case MainButton::Cancel:
+        StopCapture(false);
+        ::PostQuitMessage(-1);  // nothing is applied
+        return;
     case MainButton::Minimize: ::PostMessageW(Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); return;
     case MainButton::PreviousProfile: StepProfile(-1); return;
     case MainButton::NextProfile: StepProfile(+1); return;
@@ -223,10 +231,12 @@ void COptionDlg::OnButton(MainButton button) {
     case MainButton::EffectOff: ChooseLightingEffect(context_->CurrentProfile(), EffectButton::Off); break;
     case MainButton::Settings: ShowSettingsPage(); return;
     case MainButton::Ok:
+        StopCapture(true);
         Apply(msg::kApplyNormal);
         ::PostQuitMessage(-1);
         return;
     case MainButton::Apply:
+        StopCapture(true);
         RefreshAllViews();
         Apply(msg::kApplyNormal);
         return;
@@ -410,8 +420,15 @@ void COptionDlg::OnSelectButton(LPARAM slot) {
     LoadSlotIntoPages(Page::None);
 }
 
+// Apply and OK take a key captured while capture was still on, as if it
+// had been switched off first; everything else ends capture without it.
+void COptionDlg::StopCapture(bool storeCaptured) {
+    COptionPage* page = PageAt(PageSlot::KeyCommand);
+    if (page && page->StopCapture() && storeCaptured) OnSlotRequest(slot_request::kKeyCommand, 0);
+}
+
 void COptionDlg::ShowPage(int pageNumber) {
-    if (COptionPage* page = PageAt(PageSlot::KeyCommand)) page->StopCapture();
+    StopCapture(false);
     if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
     for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
     ShowPageWindow(SlotOf(PageForNumber(pageNumber)), true);
@@ -420,7 +437,7 @@ void COptionDlg::ShowPage(int pageNumber) {
 void COptionDlg::ShowSettingsPage() {
     if (COptionPage* tabs = PageAt(PageSlot::NoButtonTabs)) tabs->SelectTab(page_number::kSettings);
     if (COptionPage* tabs = PageAt(PageSlot::ButtonTabs)) tabs->SelectTab(page_number::kSettings);
-    if (COptionPage* page = PageAt(PageSlot::KeyCommand)) page->StopCapture();
+    StopCapture(false);
     if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
     for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
     ShowPageWindow(PageSlot::Settings, true);

@@ -68,6 +68,7 @@ private:
     void SetLanguage(int index);
     void OnSelectButton(LPARAM slot);
     void ShowPage(int pageNumber);
+    void StopCapture(bool storeCaptured);
     void ShowSettingsPage();
 
     // Views.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/settings_block.h"
+#include "key_filter.h"
 #include "option/skin/skinned_dialog_win.h"
 #include "option_context.h"
 #include "page_table.h"
@@ -28,11 +29,31 @@ public:
     // Tab pages: tab n checked (a page number; 8 checks none).
     virtual void SelectTab(int /*pageNumber*/) {}
     // Keystroke capture and macro recording end when another page is shown.
-    virtual void StopCapture() {}
+    // True when a key was captured since capture began: the caller may
+    // store it (Apply does; leaving the page does not).
+    virtual bool StopCapture() { return false; }
     virtual void StopRecording() {}
 
+    // What the page table says of this page; set before the page is created.
+    void SetPlace(const PagePlace& place) { place_ = &place; }
+
 protected:
+    // The background drag and the dialog keys, as the page table says; a
+    // page's own handlers come first and end here.
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDOWN && place_ && place_->dragsMainWindow) {
+            DragFromBackground(::GetParent(Handle()), lParam);
+            return 0;
+        }
+        return skin::CSkinnedDialog::OnMessage(message, wParam, lParam);
+    }
+    bool PreTranslateMessage(MSG& msg) override {
+        if (place_ && place_->keepsDialogKeys && IsSwallowedKey(msg.message, msg.wParam)) return true;
+        return skin::CSkinnedDialog::PreTranslateMessage(msg);
+    }
+
     OptionContext& context_;
+    const PagePlace* place_ = nullptr;
 };
 
 }  // namespace tamber

@@ -31,6 +31,10 @@ struct PagePlace {
     int x, y, width, height;  // client coordinates of the main window
     bool shownAtStart;
     bool dragsMainWindow;  // a press on its background drags the main window
+    // Enter, Escape and Space stay with the page: the dialog manager would
+    // end the main window on the first two and press a focused button on
+    // the last.
+    bool keepsDialogKeys = true;
 };
 
 // The left column of tabs, the mouse picture and the content area.

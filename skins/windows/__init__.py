@@ -4,5 +4,7 @@ draws the window's background; make_skin.py derives the pictures, the mask
 and the description file from it."""
 
 from windows import main, start, progsel, rename, restore
+from windows import keycom
 
 WINDOWS = [main.WINDOW, start.WINDOW, progsel.WINDOW, rename.WINDOW, restore.WINDOW]
+WINDOWS += [keycom.WINDOW]

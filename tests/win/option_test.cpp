@@ -906,3 +906,254 @@ TEST(ExportFile, AWriteThatFailsKeepsTheFileThatWasThere) {
         EXPECT_EQ(files, FileExists(path) ? 1 : 0);
     }
 }
+
+// --- The key command page ------------------------------------------------------------------
+
+namespace {
+
+// Keys of KeyCom.ini.
+constexpr wchar_t kCtrlToggle[] = L"2";
+constexpr wchar_t kCapture[] = L"7";
+constexpr int kSlot = 3;  // a side button, not the primary click
+
+// The skinned button of `parent` described under `key` in Skins\<ini>.
+HWND ButtonOf(HWND parent, const std::wstring& ini, const wchar_t* key) {
+    const skin::ButtonEntry entry = skin::ReadButtonEntry(ini, key);
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
+    }
+    return nullptr;
+}
+
+// The content page shown now: the visible child at the content area.
+HWND ShownContentPage(HWND main) {
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == 209 && r.top == 372 && ::IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+// A low-level keyboard hook of the test, standing for every other program:
+// it counts the key events that reach it. Installed before Option's, it is
+// called after it, and only with what Option passes on.
+class KeySpy {
+public:
+    KeySpy() { hook_ = ::SetWindowsHookExW(WH_KEYBOARD_LL, Proc, ::GetModuleHandleW(nullptr), 0); }
+    ~KeySpy() {
+        if (hook_) ::UnhookWindowsHookEx(hook_);
+    }
+    bool Installed() const { return hook_ != nullptr; }
+    static int seen;
+
+private:
+    static LRESULT CALLBACK Proc(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HC_ACTION) ++seen;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK hook_ = nullptr;
+};
+int KeySpy::seen = 0;
+
+// Hooks of this thread are called through its message loop.
+void Pump(DWORD ms) {
+    const DWORD until = ::GetTickCount() + ms;
+    while (static_cast<LONG>(until - ::GetTickCount()) > 0) {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+        ::Sleep(10);
+    }
+}
+
+// Presses and releases: each key goes down in order and comes up in reverse.
+void Type(std::initializer_list<std::pair<WORD, DWORD>> keys) {
+    std::vector<INPUT> inputs;
+    for (const auto& [vk, flags] : keys) {
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = vk;
+        in.ki.dwFlags = flags;
+        inputs.push_back(in);
+    }
+    for (auto it = keys.end(); it != keys.begin();) {
+        --it;
+        INPUT in{};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = it->first;
+        in.ki.dwFlags = it->second | KEYEVENTF_KEYUP;
+        inputs.push_back(in);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Pump(400);
+}
+
+void Press(WORD vk, bool release) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &in, sizeof in);
+    Pump(400);
+}
+
+// Option with the key command page of `slot` shown.
+class KeyCommandPage {
+public:
+    KeyCommandPage(RunningOption& option, const OptionFolder& folder, int slot) {
+        ini_ = folder.Path() + L"Skins\\KeyCom.ini";
+        option.Send(msg::kSelectButton, msg::kSelectButtonTag, slot);
+        option.Send(msg::kShowPage, page_number::kKeyCommand);
+        page_ = ShownContentPage(option.Window());
+    }
+    HWND Page() const { return page_; }
+    HWND Button(const wchar_t* key) const { return ButtonOf(page_, ini_, key); }
+    // A click as the button reports it to the page, handled when this returns.
+    void Click(const wchar_t* key) const {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(page_, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(Button(key)),
+                              SMTO_NORMAL, 10000, &ignored);
+    }
+
+private:
+    std::wstring ini_;
+    HWND page_ = nullptr;
+};
+
+// Apply, posted behind whatever the page has posted to the main window, and
+// its end seen in the store through a lighting colour chosen with it.
+void ApplyBehindThePage(RunningOption& option, const OptionFolder& folder, int colour) {
+    option.Click(ColourKey(colour));
+    option.ClickToOpen(kApply);
+    ASSERT_TRUE(WaitUntil(20000, [&] {
+        const auto stored = folder.Stored();
+        return CheckedColourChoice(LightingColourState(stored->Profiles[0])) == colour;
+    }));
+}
+
+}  // namespace
+
+TEST(OptionWithMouse, AKeyPressedWhileCapturingReachesTheMouseAfterApply) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    folder.Add(L"app\\devgate.dll", L"devgate.dll");
+    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    ASSERT_TRUE(WaitUntil(kReadAllMs, [&] {
+        const auto lines = Lines(Mousectl(L"log").out);
+        return !lines.empty() && lines.back().find("SET 0E") != std::string::npos;
+    }));
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    KeySpy spy;
+    ASSERT_TRUE(spy.Installed());
+
+    KeyCommandPage page(option, folder, kSlot);
+    ASSERT_TRUE(page.Page());
+    ASSERT_TRUE(page.Button(kCapture));
+    page.Click(kCtrlToggle);
+    page.Click(kCapture);
+    KeySpy::seen = 0;
+    Type({{VK_CONTROL, 0}, {'B', 0}});
+    EXPECT_EQ(KeySpy::seen, 0) << "keys reached another program while capture ran";
+    page.Click(kCapture);
+    const std::size_t before = Lines(Mousectl(L"log").out).size();
+    ApplyBehindThePage(option, folder, 3);
+
+    const auto block = folder.Stored();
+    const ButtonSlot& stored = block->Profiles[0].MacroKeyInfo[kSlot];
+    EXPECT_EQ(stored.FunctionCode, fn::kKeyCommand);
+    EXPECT_EQ(stored.Data[0], 0x05);  // B
+    EXPECT_EQ(stored.Data[1], 0x01);  // Ctrl, from the toggle
+    bool found = false;
+    ASSERT_TRUE(WaitUntil(20000, [&] {
+        const auto log = Lines(Mousectl(L"log").out);
+        for (std::size_t i = before; i < log.size(); ++i) {
+            std::istringstream in(log[i]);
+            std::vector<std::string> words;
+            for (std::string w; in >> w;) words.push_back(w);
+            // ms, SET, the buttons report: id 07, length, profile, then three bytes a slot.
+            const std::size_t at = 5 + 3 * kSlot;
+            if (words.size() > at + 2 && words[1] == "SET" && words[2] == "07" && words[4] == "00") {
+                found = words[at] == "05" && words[at + 1] == "01" && words[at + 2] == "05";
+                if (found) return true;
+            }
+        }
+        return false;
+    })) << "no buttons report with the key command";
+    EXPECT_TRUE(found);
+}
+
+TEST(OptionAlone, KeyCommandCaptureStoresOnlyCapturedKeysAndLetsKeysGoWhenItEnds) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    KeySpy spy;
+    ASSERT_TRUE(spy.Installed());
+    KeyCommandPage page(option, folder, kSlot);
+    ASSERT_TRUE(page.Page());
+    const auto slotNow = [&](int slot) { return folder.Stored()->Profiles[0].MacroKeyInfo[slot]; };
+
+    {
+        SCOPED_TRACE("a modifier and capture without a key change nothing");
+        page.Click(kCtrlToggle);
+        page.Click(kCapture);
+        page.Click(kCapture);
+        ApplyBehindThePage(option, folder, 1);
+        EXPECT_EQ(slotNow(kSlot).FunctionCode, DefaultFunctionCode(kSlot));
+    }
+    const struct {
+        const char* name;
+        WORD vk;
+        DWORD flags;
+        std::uint8_t usage;
+    } keys[] = {
+        {"keypad Enter", VK_RETURN, KEYEVENTF_EXTENDEDKEY, 0x58},
+        {"Enter", VK_RETURN, 0, 0x28},
+        {"Shift alone keeps the key", VK_SHIFT, 0, 0x28},
+    };
+    int colour = 2;
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        page.Click(kCapture);
+        Type({{k.vk, k.flags}});
+        page.Click(kCapture);
+        ApplyBehindThePage(option, folder, colour++);
+        EXPECT_EQ(slotNow(kSlot).FunctionCode, fn::kKeyCommand);
+        EXPECT_EQ(slotNow(kSlot).Data[0], k.usage);
+    }
+    {
+        SCOPED_TRACE("a key held when capture starts comes up for the others");
+        Press(VK_LCONTROL, false);
+        page.Click(kCapture);
+        KeySpy::seen = 0;
+        Press(VK_LCONTROL, true);
+        EXPECT_EQ(KeySpy::seen, 1);
+        page.Click(kCapture);
+    }
+    {
+        SCOPED_TRACE("another page ends capture and the keys reach other programs again");
+        page.Click(kCapture);
+        option.Send(msg::kShowPage, page_number::kStart);
+        KeySpy::seen = 0;
+        Type({{'C', 0}});
+        EXPECT_EQ(KeySpy::seen, 2);
+    }
+    {
+        SCOPED_TRACE("the only primary click keeps its function");
+        KeyCommandPage first(option, folder, 0);
+        first.Click(kCapture);
+        Type({{'D', 0}});
+        first.Click(kCapture);
+        ApplyBehindThePage(option, folder, 6);
+        EXPECT_EQ(slotNow(0).FunctionCode, 1);
+    }
+}

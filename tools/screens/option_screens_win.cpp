@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "option/pages/restore_dlg_win.h"
 #include "option/shell/option_dlg_win.h"
 #include "option/skin/skin_file_win.h"
@@ -112,6 +113,41 @@ HWND MainButton(const wchar_t* key) {
     return nullptr;
 }
 
+// The content page shown now, and a button of it from its description file.
+HWND ShownContentPage() {
+    for (HWND child = ::GetWindow(g_main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, g_main, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == 209 && r.top == 372 && ::IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+void PressOnPage(const wchar_t* ini, const wchar_t* key) {
+    const HWND page = ShownContentPage();
+    const skin::ButtonEntry entry = skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(ini), key);
+    for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left)
+            ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(child));
+    }
+}
+
+// Ctrl+B typed as a user would, for a capture to take.
+void TypeCtrlB() {
+    INPUT in[4]{};
+    const WORD keys[4] = {VK_CONTROL, 'B', 'B', VK_CONTROL};
+    for (int i = 0; i < 4; ++i) {
+        in[i].type = INPUT_KEYBOARD;
+        in[i].ki.wVk = keys[i];
+        in[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    ::SendInput(4, in, sizeof(INPUT));
+}
+
 void Press(const wchar_t* key) {
     ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(key)));
 }
@@ -132,7 +168,13 @@ void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
     case 4: Photograph(OwnedDialog(), L"rename"); Dismiss(OwnedDialog()); break;
     case 5: Press(L"9"); break;  // game program
     case 6: Photograph(OwnedDialog(), L"program-selection"); Dismiss(OwnedDialog()); break;
-    case 7: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+    case 7:  // the back button chosen, then its key command page
+        ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 3);
+        ::PostMessageW(g_main, msg::kShowPage, page_number::kKeyCommand, 0);
+        break;
+    case 8: PressOnPage(L"KeyCom.ini", L"2"); PressOnPage(L"KeyCom.ini", L"7"); TypeCtrlB(); break;
+    case 9: Photograph(g_main, L"main-key-command"); PressOnPage(L"KeyCom.ini", L"7"); break;
+    case 10: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
         break;  // Cancel: nothing is saved
     default: break;
     }
