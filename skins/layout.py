@@ -201,6 +201,30 @@ class Area:
     sample: str = ""        # what the program writes there (previews only)
 
 
+@dataclass(frozen=True)
+class Picture:
+    """A bitmap a control names by file (a scroll bar's tiles, a slider's
+    thumb, a list row's picture): drawn by `draw(svg)` on a w x h canvas
+    and written as a 24-bit BMP. With `key`, the picture carries its own
+    outline: its top-left pixel must be exactly that colour, and the
+    program cuts every pixel of it away."""
+    name: str
+    w: int
+    h: int
+    draw: Callable
+    key: Optional[tuple[int, int, int]] = None
+
+
+def check_picture(pic: Picture, rgb: bytes) -> list[str]:
+    """What would make the program show a picture wrongly: a wrong size, or
+    a key colour that is not exactly in the top-left pixel."""
+    if len(rgb) != pic.w * pic.h * 3:
+        return [f"{pic.name}: not {pic.w}x{pic.h}"]
+    if pic.key is not None and tuple(rgb[0:3]) != pic.key:
+        return [f"{pic.name}: top-left pixel {tuple(rgb[0:3])} is not the key colour {pic.key}"]
+    return []
+
+
 @dataclass
 class Window:
     name: str

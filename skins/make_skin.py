@@ -49,8 +49,8 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import art  # noqa: E402
-from layout import STATES, Window, ini_text, runs_path, validate  # noqa: E402
-from windows import WINDOWS  # noqa: E402
+from layout import STATES, Picture, Window, check_picture, ini_text, runs_path, validate  # noqa: E402
+from windows import PICTURES, WINDOWS  # noqa: E402
 
 JPEG_QUALITY = "92"
 
@@ -71,10 +71,11 @@ def ini_files(windows: list[Window]) -> dict[str, str]:
     return files
 
 
-def output_names(windows: list[Window]) -> list[str]:
+def output_names(windows: list[Window], pictures: list[Picture] = ()) -> list[str]:
     names: list[str] = []
     for win in windows:
         names += [win.mask, *win.pictures.values()]
+    names += [pic.name for pic in pictures]
     names += list(ini_files(windows))
     # A mask shared by windows of one outline is written once.
     return list(dict.fromkeys(names))
@@ -169,6 +170,10 @@ class Tools:
     def bmp_mask(self, png: Path, out: Path) -> None:
         self.run([self.convert, str(png), "-background", "white", "-alpha", "remove", "-alpha", "off",
                   "-colorspace", "Gray", "-threshold", "50%", "-type", "TrueColor", f"BMP3:{out}"])
+
+    def bmp(self, png: Path, out: Path) -> None:
+        self.run([self.convert, str(png), "-background", "black", "-alpha", "remove", "-alpha", "off",
+                  "-type", "TrueColor", f"BMP3:{out}"])
 
     def rgb(self, picture: Path, w: int, h: int) -> bytes:
         data = self.run([self.convert, str(picture), "-alpha", "off", "-depth", "8", "rgb:-"])
@@ -332,7 +337,27 @@ def write_previews(win: Window, work: Path, preview: Path, tools: Tools) -> None
 
 # --- main -------------------------------------------------------------------
 
-def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: Path | None) -> None:
+def picture_svg(pic: Picture) -> str:
+    svg = art.Svg(pic.w, pic.h)
+    pic.draw(svg)
+    return svg.text()
+
+
+def build_pictures(pictures: list[Picture], work: Path, staged: Path, tools: Tools) -> None:
+    for pic in pictures:
+        stem = Path(pic.name).stem
+        svg, png = work / f"{stem}.svg", work / f"{stem}.png"
+        svg.write_text(picture_svg(pic), encoding="utf-8")
+        tools.rasterise(svg, png)
+        tools.bmp(png, staged / pic.name)
+        errors = check_picture(pic, tools.rgb(staged / pic.name, pic.w, pic.h) if png_size(png) == (pic.w, pic.h)
+                               else b"")
+        if errors:
+            raise SkinError("; ".join(errors))
+
+
+def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: Path | None,
+          pictures: list[Picture] = ()) -> None:
     tools.check_font()
     work.mkdir(parents=True, exist_ok=True)
     staged = work / "staged"
@@ -365,11 +390,12 @@ def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: P
         if preview is not None:
             write_previews(win, work, preview, tools)
 
+    build_pictures(pictures, work, staged, tools)
     for name, text in ini_files(windows).items():
         (staged / name).write_bytes(text.encode("ascii"))
 
     out.mkdir(parents=True, exist_ok=True)
-    for name in output_names(windows):
+    for name in output_names(windows, pictures):
         # Replace each file whole, so the program never reads half of one.
         fd, tmp = tempfile.mkstemp(dir=out, prefix=".skin-")
         os.close(fd)
@@ -389,7 +415,7 @@ def main(argv: list[str]) -> int:
     args = ap.parse_args(argv)
 
     if args.list_outputs:
-        print("\n".join(output_names(WINDOWS)))
+        print("\n".join(output_names(WINDOWS, PICTURES)))
         return 0
     errors = check_layout(WINDOWS)
     if errors:
@@ -401,7 +427,7 @@ def main(argv: list[str]) -> int:
         ap.error("--out is required")
     work = args.work or args.out.parent / "skins-work"
     try:
-        build(WINDOWS, args.out, work, Tools(args.rsvg, args.convert), args.preview)
+        build(WINDOWS, args.out, work, Tools(args.rsvg, args.convert), args.preview, PICTURES)
     except SkinError as e:
         print(f"make_skin: {e}", file=sys.stderr)
         return 1

@@ -18,8 +18,8 @@ from tempfile import TemporaryDirectory  # noqa: E402
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import make_skin  # noqa: E402
-from layout import (Area, Button, Corner, Outline, Rect, Window, bevel, ini_text, ring,  # noqa: E402
-                    round_, spot, validate)
+from layout import (Area, Button, Corner, Outline, Picture, Rect, Window, bevel, check_picture,  # noqa: E402
+                    ini_text, ring, round_, spot, validate)
 
 
 def nothing(*_):
@@ -263,6 +263,33 @@ class RenderedTest(unittest.TestCase):
                 else:
                     with self.assertRaisesRegex(make_skin.SkinError, error):
                         make_skin.check_areas(self.win([area]), bytes(data))
+
+
+class PictureTest(unittest.TestCase):
+    def test_a_shaped_picture_keeps_its_key_colour_in_the_corner(self):
+        key = (255, 0, 255)
+        shaped = Picture("thumb.bmp", 2, 2, nothing, key)
+        plain = Picture("tiles.bmp", 2, 2, nothing)
+        magenta_corner = bytes(key) + b"\x10\x10\x10" * 3
+        fringe = bytes((250, 0, 255)) + b"\x10\x10\x10" * 3  # anti-aliased: would show as a pink pixel
+        cases = [
+            (shaped, magenta_corner, None),
+            (shaped, fringe, "not the key colour"),
+            (shaped, magenta_corner[:9], "not 2x2"),
+            (plain, fringe, None),
+        ]
+        for pic, rgb, error in cases:
+            with self.subTest(pic=pic.name, error=error):
+                errors = check_picture(pic, rgb)
+                if error:
+                    self.assertTrue(any(error in e for e in errors), errors)
+                else:
+                    self.assertEqual(errors, [])
+
+    def test_the_control_pictures_are_written(self):
+        names = make_skin.output_names(make_skin.WINDOWS, make_skin.PICTURES)
+        for name in ("scroll_bar.bmp", "slider_thumb.bmp"):
+            self.assertIn(name, names)
 
 
 def bmp(w, h, pixel, bpp=24):

@@ -97,6 +97,7 @@ CDialog* CDialog::FromHandle(HWND hwnd) {
 
 bool CDialog::WalkPreTranslate(HWND top, MSG& msg) {
     for (HWND wnd = msg.hwnd; wnd; wnd = ::GetParent(wnd)) {
+        if (PreTranslateControl(wnd, msg)) return true;
         if (CDialog* dialog = FromHandle(wnd); dialog && dialog->PreTranslateMessage(msg)) return true;
         if (wnd == top) break;
     }
@@ -112,7 +113,7 @@ bool CDialog::PreTranslateMessage(MSG& msg) {
 
 LRESULT CDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (ReflectToControl(message, wParam, lParam, result)) return result;
+    if (ReflectToControl(hwnd_, message, wParam, lParam, result)) return result;
     return Default(message, wParam, lParam);
 }
 
@@ -131,6 +132,8 @@ LRESULT CALLBACK CDialog::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     }
     if (!self) return ::DefDlgProcW(hwnd, message, wParam, lParam);
 
+    if (LRESULT first = 0; message == WM_COMMAND && lParam && ReflectCommandFirst(wParam, lParam, first))
+        return first;
     const LRESULT result = self->OnMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         ::RemovePropW(hwnd, kObjectProperty);

@@ -26,14 +26,16 @@ bool CWindow::Create(const CreateArgs& args) {
         if (!::RegisterClassExW(&wc)) return false;
     }
     return ::CreateWindowExW(args.exStyle, args.className, args.title, args.style, args.x, args.y, args.width,
-                             args.height, args.parent, nullptr, instance, this) != nullptr;
+                             args.height, args.parent,
+                             (args.style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)) : nullptr,
+                             instance, this) != nullptr;
 }
 
 // A window that does not handle a message about one of its controls lets the
 // control's own object have it first.
 LRESULT CWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
-    if (ReflectToControl(message, wParam, lParam, result)) return result;
+    if (ReflectToControl(hwnd_, message, wParam, lParam, result)) return result;
     return Default(message, wParam, lParam);
 }
 
@@ -50,6 +52,8 @@ LRESULT CALLBACK CWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     auto* self = reinterpret_cast<CWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
 
+    if (LRESULT first = 0; message == WM_COMMAND && lParam && ReflectCommandFirst(wParam, lParam, first))
+        return first;
     const LRESULT result = self->OnMessage(message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -22,6 +22,7 @@ public:
         int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = CW_USEDEFAULT, height = CW_USEDEFAULT;
         HWND parent = nullptr;
         HICON icon = nullptr;
+        int id = 0;  // control identifier of a child window
     };
 
     // False when the window could not be made (including a refusal in WM_CREATE).

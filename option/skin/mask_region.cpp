@@ -15,12 +15,15 @@ bool IsOutside(const std::uint8_t* pixel) {
     return pixel[0] == kWhite && pixel[1] == kWhite && pixel[2] == kWhite;
 }
 
-std::vector<SkinRect> MaskRuns(const MaskPixels& mask) {
+namespace {
+
+template <typename IsOut>
+std::vector<SkinRect> Runs(const MaskPixels& mask, IsOut isOut) {
     std::vector<SkinRect> runs;
     if (!mask.bits || mask.width <= 0 || mask.height <= 0) return runs;
     for (std::int32_t y = 0; y < mask.height; ++y) {
         const std::uint8_t* row = mask.bits + static_cast<std::size_t>(y) * mask.stride;
-        auto outside = [row](std::int32_t x) { return IsOutside(row + static_cast<std::size_t>(x) * kBytesPerPixel); };
+        auto outside = [row, &isOut](std::int32_t x) { return isOut(row + static_cast<std::size_t>(x) * kBytesPerPixel); };
         std::int32_t x = 0;
         while (x < mask.width) {
             while (x < mask.width && outside(x)) ++x;
@@ -31,6 +34,16 @@ std::vector<SkinRect> MaskRuns(const MaskPixels& mask) {
         }
     }
     return runs;
+}
+
+}  // namespace
+
+std::vector<SkinRect> MaskRuns(const MaskPixels& mask) { return Runs(mask, IsOutside); }
+
+std::vector<SkinRect> KeyColourRuns(const MaskPixels& picture) {
+    if (!picture.bits) return {};
+    const std::uint8_t* key = picture.bits;  // blue, green, red of the top-left pixel; the fourth byte is undefined
+    return Runs(picture, [key](const std::uint8_t* p) { return p[0] == key[0] && p[1] == key[1] && p[2] == key[2]; });
 }
 
 SkinRect BoundingRect(std::span<const SkinRect> rects) {

@@ -33,6 +33,11 @@ bool IsOutside(const std::uint8_t* pixel);
 // Rows from the top, runs from the left: (run start, y, run end, y + 1).
 std::vector<SkinRect> MaskRuns(const MaskPixels& mask);
 
+// A picture that carries its own outline (a slider's thumb): every pixel of
+// the colour of its top-left pixel is outside, all others inside, in the
+// same runs as a mask's.
+std::vector<SkinRect> KeyColourRuns(const MaskPixels& picture);
+
 // The smallest rectangle around all of `rects`; empty (all 0) for none.
 SkinRect BoundingRect(std::span<const SkinRect> rects);
 

@@ -25,14 +25,7 @@ win::CRegion RegionFromRects(std::span<const SkinRect> rects) {
     return win::CRegion(::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region));
 }
 
-}  // namespace
-
-win::CRegion RegionFromMask(HBITMAP mask) {
-    const PicturePixels pixels = ReadPixels(mask);
-    if (pixels.bits.empty()) return {};
-    const std::vector<SkinRect> runs =
-        MaskRuns({pixels.bits.data(), pixels.width, pixels.height, static_cast<std::size_t>(pixels.width) * 4});
-
+win::CRegion RegionFromRuns(const std::vector<SkinRect>& runs) {
     const std::span<const SkinRect> all(runs);
     win::CRegion result = RegionFromRects(all.first(std::min(all.size(), kRegionBatchRects)));
     for (std::size_t from = kRegionBatchRects; result && from < all.size(); from += kRegionBatchRects) {
@@ -41,5 +34,19 @@ win::CRegion RegionFromMask(HBITMAP mask) {
     }
     return result;
 }
+
+template <typename MakeRuns>
+win::CRegion RegionFromPicture(HBITMAP picture, MakeRuns makeRuns) {
+    const PicturePixels pixels = ReadPixels(picture);
+    if (pixels.bits.empty()) return {};
+    return RegionFromRuns(
+        makeRuns(MaskPixels{pixels.bits.data(), pixels.width, pixels.height, static_cast<std::size_t>(pixels.width) * 4}));
+}
+
+}  // namespace
+
+win::CRegion RegionFromMask(HBITMAP mask) { return RegionFromPicture(mask, MaskRuns); }
+
+win::CRegion RegionFromKeyColour(HBITMAP picture) { return RegionFromPicture(picture, KeyColourRuns); }
 
 }  // namespace tamber::skin

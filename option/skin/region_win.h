@@ -12,4 +12,7 @@ namespace tamber::skin {
 // unreadable bitmap gives none, and the window then stays rectangular.
 win::CRegion RegionFromMask(HBITMAP mask);
 
+// The outline of a picture whose top-left pixel's colour is its outside.
+win::CRegion RegionFromKeyColour(HBITMAP picture);
+
 }  // namespace tamber::skin

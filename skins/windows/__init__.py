@@ -8,3 +8,8 @@ from windows import keycom
 
 WINDOWS = [main.WINDOW, start.WINDOW, progsel.WINDOW, rename.WINDOW, restore.WINDOW]
 WINDOWS += [keycom.WINDOW]
+
+# Bitmaps the controls name, drawn beside the windows' pictures.
+from windows import controls  # noqa: E402
+
+PICTURES = controls.PICTURES

@@ -1,3 +1,4 @@
+#include "option/controls/edit_rules.h"
 #include "option/controls/list_edit_rules.h"
 #include "option/controls/scroll_geometry.h"
 #include "option/controls/slider_geometry.h"
@@ -184,6 +185,31 @@ TEST(ListEditRules, EndingAnInPlaceEdit) {
         EXPECT_EQ(got, c.outcome) << "end " << static_cast<int>(c.how) << " new " << c.newRow << " empty " << c.empty
                                   << ": row " << static_cast<int>(got.row) << " select " << got.select << " notify "
                                   << got.notify;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditRules, NumbersOnlyKeepsDigitsAndTheCaretsPlace) {
+    const struct {
+        std::u16string text;
+        std::size_t caret;
+        std::u16string kept;
+        std::size_t keptCaret;
+        bool changed;
+    } cases[] = {
+        {u"12a3", 4, u"123", 3, true},    {u"12a3", 3, u"123", 2, true},  // the typed letter goes, the caret stays after 2
+        {u"1a2", 1, u"12", 1, true},      {u"x", 1, u"", 0, true},
+        {u"3,5.0", 2, u"3,5.0", 2, false}, {u"-7 ", 3, u"7", 1, true},
+        {u"", 0, u"", 0, false},          {u"42", 99, u"42", 2, false},
+    };
+    for (const auto& c : cases) {
+        const NumberText got = KeepNumberCharacters(c.text, c.caret);
+        EXPECT_EQ(got.text, c.kept) << "caret " << c.caret;
+        EXPECT_EQ(got.caret, c.keptCaret) << "caret " << c.caret;
+        EXPECT_EQ(got.changed, c.changed) << "caret " << c.caret;
     }
 }
 
