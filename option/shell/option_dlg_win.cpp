@@ -102,6 +102,11 @@ bool COptionDlg::PreTranslateMessage(MSG& msg) {
         ::DispatchMessageW(&msg);
         return true;
     }
+    // No skinned button has a mnemonic (their captions are drawn, their
+    // window texts empty), and the dialog manager's search for one walks
+    // into the hidden pages and never comes back under Wine: a typed
+    // letter would hang the window.
+    if (msg.message == WM_CHAR || msg.message == WM_SYSCHAR) return false;
     return CSkinnedDialog::PreTranslateMessage(msg);
 }
 
@@ -429,6 +434,9 @@ void COptionDlg::StopCapture(bool storeCaptured) {
 
 void COptionDlg::ShowPage(int pageNumber) {
     StopCapture(false);
+    // The checked tab follows the page, whoever asked for it.
+    for (PageSlot tabs : {PageSlot::NoButtonTabs, PageSlot::ButtonTabs})
+        if (COptionPage* page = PageAt(tabs)) page->SelectTab(pageNumber);
     if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
     for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
     ShowPageWindow(SlotOf(PageForNumber(pageNumber)), true);

@@ -1146,6 +1146,9 @@ TEST(OptionAlone, KeyCommandCaptureStoresOnlyCapturedKeysAndLetsKeysGoWhenItEnds
         KeySpy::seen = 0;
         Type({{'C', 0}});
         EXPECT_EQ(KeySpy::seen, 2);
+        // The letter reached Option itself, which must still answer.
+        DWORD_PTR ignored = 0;
+        EXPECT_TRUE(::SendMessageTimeoutW(option.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
     }
     {
         SCOPED_TRACE("the only primary click keeps its function");
@@ -1156,4 +1159,85 @@ TEST(OptionAlone, KeyCommandCaptureStoresOnlyCapturedKeysAndLetsKeysGoWhenItEnds
         ApplyBehindThePage(option, folder, 6);
         EXPECT_EQ(slotNow(0).FunctionCode, 1);
     }
+}
+
+// --- The tab columns -----------------------------------------------------------------------
+
+namespace {
+
+// The visible tab column.
+HWND ShownTabColumn(HWND main) {
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == 21 && r.top == 379 && ::IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+// Whether the right end of a tab, where no caption reaches, shows `picture`.
+bool TabShows(const OptionFolder& folder, HWND column, HWND tab, const wchar_t* picture) {
+    RECT onScreen{};
+    ::GetWindowRect(tab, &onScreen);
+    const RECT patch{onScreen.right - 14, onScreen.top + 8, onScreen.right - 6, onScreen.bottom - 8};
+    POINT inColumn{patch.left, patch.top};
+    ::ScreenToClient(column, &inColumn);
+    win::CBitmap bitmap;
+    const SIZE size = skin::LoadPicture(folder.Path() + L"Skins\\" + picture, bitmap);
+    const skin::PicturePixels source = skin::ReadPixels(bitmap.Get());
+    const std::vector<std::uint32_t> shown = win::CaptureScreen(patch);
+    const int width = patch.right - patch.left, height = patch.bottom - patch.top;
+    if (size.cx == 0 || shown.size() != static_cast<std::size_t>(width * height)) return false;
+    int same = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* bgr = &source.bits[((inColumn.y + y) * source.width + inColumn.x + x) * 4];
+            const std::uint32_t expected = bgr[2] << 16 | bgr[1] << 8 | bgr[0];
+            if ((shown[y * width + x] & 0xFFFFFF) == expected) ++same;
+        }
+    return same == width * height;
+}
+
+}  // namespace
+
+TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const std::wstring buttonTabs = folder.Path() + L"Skins\\skin_set_button_tab.ini";
+    const std::wstring generalTabs = folder.Path() + L"Skins\\skin_set_tab.ini";
+    const std::wstring keyPage = folder.Path() + L"Skins\\KeyCom.ini";
+
+    HWND column = ShownTabColumn(option.Window());
+    ASSERT_TRUE(column);
+    EXPECT_FALSE(ButtonOf(column, buttonTabs, L"5")) << "the eight tabs before a button is chosen";
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, generalTabs, L"1"), L"no_button_tab_down.JPG"));
+
+    // A side button, whose function is edited on the mouse function page.
+    option.Send(msg::kSelectButton, msg::kSelectButtonTag, kSlot);
+    column = ShownTabColumn(option.Window());
+    ASSERT_TRUE(column);
+    ASSERT_TRUE(ButtonOf(column, buttonTabs, L"8"));
+    option.Settle();
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_down.JPG"));
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"1"), L"button_tab_normal.JPG"));
+
+    // A tab click shows its page and moves the check.
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(column, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(ButtonOf(column, buttonTabs, L"6")), SMTO_NORMAL, 10000, &ignored);
+    ASSERT_TRUE(WaitUntil(5000, [&] { return ButtonOf(ShownContentPage(option.Window()), keyPage, L"7") != nullptr; }));
+    option.Settle();
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_down.JPG"));
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_normal.JPG"));
+
+    // The Settings button checks none; a tab leads back.
+    option.Click(L"21");
+    option.Settle();
+    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_normal.JPG"));
+    ::SendMessageTimeoutW(column, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(ButtonOf(column, buttonTabs, L"6")), SMTO_NORMAL, 10000, &ignored);
+    EXPECT_TRUE(WaitUntil(5000, [&] { return ButtonOf(ShownContentPage(option.Window()), keyPage, L"7") != nullptr; }));
 }
