@@ -58,6 +58,18 @@ bool WriteBitmap(const std::wstring& path, int width, int height, const std::vec
     return std::fclose(out) == 0;
 }
 
+void Pump(DWORD ms) {
+    const DWORD start = ::GetTickCount();
+    MSG msg;
+    while (::GetTickCount() - start < ms) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    }
+}
+
 class CGallery : public win::CWindow {
 public:
     std::wstring output;
@@ -67,7 +79,7 @@ public:
         CreateArgs args;
         args.className = L"TamberControlGallery";
         args.title = L"Control gallery";
-        args.style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+        args.style = WS_POPUP | WS_CLIPCHILDREN;
         args.x = 20;
         args.y = 20;
         args.width = kWidth;
@@ -118,7 +130,7 @@ protected:
         case WM_TIMER:
             if (wParam == kPhotoTimer) {
                 ::KillTimer(Handle(), kPhotoTimer);
-                Photograph();
+                PhotographAs(L"controls.bmp");
                 ::EndMenu();
             }
             return 0;
@@ -240,13 +252,18 @@ private:
         ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 
-    void Photograph() {
+    void PhotographAs(const wchar_t* name) {
         PoseBars();
+        ::RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        ::GdiFlush();
+        // What a window paints reaches the display only while the thread
+        // waits for messages.
+        Pump(300);
         RECT r;
         ::GetWindowRect(Handle(), &r);
-        ::GdiFlush();
+
         const std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
-        ok = !pixels.empty() && WriteBitmap(output + L"controls.bmp", r.right - r.left, r.bottom - r.top, pixels);
+        ok = !pixels.empty() && WriteBitmap(output + name, r.right - r.left, r.bottom - r.top, pixels);
     }
 
     win::CBitmap background_, scrollSkin_, macroPicture_, keyPicture_;
@@ -274,16 +291,10 @@ int wmain(int argc, wchar_t** argv) {
     CGallery gallery;
     gallery.output = output;
     if (!gallery.Build()) return 1;
+    ::ShowWindow(gallery.Handle(), SW_SHOW);
+    ::SetForegroundWindow(gallery.Handle());
     ::UpdateWindow(gallery.Handle());
-    const DWORD start = ::GetTickCount();
-    MSG msg;
-    while (::GetTickCount() - start < 300) {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-        ::Sleep(10);
-    }
+    Pump(500);
     gallery.ShowMenu();
     ::CoUninitialize();
     if (!gallery.ok) std::fwprintf(stderr, L"ControlGallery: the photograph was not written\n");
