@@ -1,6 +1,7 @@
 #include "page_factory_win.h"
 
 #include "option/assign/key_command_page_win.h"
+#include "option/assign/layout_page_win.h"
 #include "option/assign/tab_page_win.h"
 #include "start_page_win.h"
 
@@ -10,6 +11,7 @@ std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
     switch (slot) {
     case PageSlot::Start: return std::make_unique<CDlgStart>(context);
     case PageSlot::KeyCommand: return std::make_unique<CDlgKeyCommand>(context);
+    case PageSlot::Layout: return std::make_unique<CDlgLayout>(context);
     case PageSlot::NoButtonTabs: return std::make_unique<CDlgSetPage>(context);
     case PageSlot::ButtonTabs: return std::make_unique<CDlgSetButtonPage>(context);
     default: return nullptr;

@@ -4,10 +4,10 @@ draws the window's background; make_skin.py derives the pictures, the mask
 and the description file from it."""
 
 from windows import main, start, progsel, rename, restore
-from windows import keycom, tabs
+from windows import keycom, tabs, mouse
 
 WINDOWS = [main.WINDOW, start.WINDOW, progsel.WINDOW, rename.WINDOW, restore.WINDOW]
-WINDOWS += [keycom.WINDOW, tabs.NO_BUTTON, tabs.BUTTON]
+WINDOWS += [keycom.WINDOW, tabs.NO_BUTTON, tabs.BUTTON, mouse.WINDOW]
 
 # Bitmaps the controls name, drawn beside the windows' pictures.
 from windows import controls  # noqa: E402

@@ -106,7 +106,7 @@ def background(svg: art.Svg, win: Window) -> None:
     arcs = "".join(f'<circle cx="{r.cx}" cy="{r.y + 170}" r="{rad}" fill="none" stroke="#ffffff" '
                    f'stroke-opacity="{op}" stroke-width="1"/>' for rad, op in ((118, 0.035), (150, 0.025)))
     svg.add(arcs)
-    art.mouse(svg, r.cx, r.y + 30, 1.0, cable=60)
+    # The mouse itself is the layout page's, which covers this stage.
     svg.add("</g>")
 
     # Left column: the profile's emblem, the light badge of the mouse in a

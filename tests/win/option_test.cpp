@@ -1241,3 +1241,41 @@ TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
                           reinterpret_cast<LPARAM>(ButtonOf(column, buttonTabs, L"6")), SMTO_NORMAL, 10000, &ignored);
     EXPECT_TRUE(WaitUntil(5000, [&] { return ButtonOf(ShownContentPage(option.Window()), keyPage, L"7") != nullptr; }));
 }
+
+TEST(OptionAlone, AHotSpotChoosesItsButtonButNeverTheOnlyPrimaryClick) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const std::wstring spots = folder.Path() + L"Skins\\skin_mouse.ini";
+    const std::wstring buttonTabs = folder.Path() + L"Skins\\skin_set_button_tab.ini";
+    HWND layout = nullptr;
+    for (HWND child = ::GetWindow(option.Window(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (ButtonOf(child, spots, L"15")) layout = child;
+    ASSERT_TRUE(layout);
+    const auto clickSpot = [&](int slot) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(layout, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(ButtonOf(layout, spots, std::to_wstring(slot + 1).c_str())),
+                              SMTO_NORMAL, 10000, &ignored);
+        option.Settle();
+    };
+
+    clickSpot(0);  // the left button, the profile's only primary click
+    EXPECT_FALSE(ButtonOf(ShownTabColumn(option.Window()), buttonTabs, L"8"));
+
+    clickSpot(kSlot);  // a side button: its function is edited on the mouse function page
+    // The hot spot posts its choice: wait for the main window to take it.
+    HWND column = nullptr;
+    ASSERT_TRUE(WaitUntil(5000, [&] {
+        column = ShownTabColumn(option.Window());
+        return ButtonOf(column, buttonTabs, L"8") != nullptr;
+    }));
+    EXPECT_TRUE(WaitUntil(5000, [&] {
+        return TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_down.JPG");
+    }));
+    // The default-function label is shown.
+    const HWND label = ButtonOf(layout, spots, L"21");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(::IsWindowVisible(label));
+}
