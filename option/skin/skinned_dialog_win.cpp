@@ -16,6 +16,12 @@ SkinPictures SkinPictures::WithPrefix(const std::wstring& prefix) {
             prefix + L"_normal.jpg"};
 }
 
+SkinPictures SkinPictures::FromScreen(const std::wstring& descriptionFile) {
+    const ScreenFiles files = ReadScreenFiles(CSkinnedDialog::SkinFile(descriptionFile));
+    return {win::ToWide(files.mask), win::ToWide(files.normal), win::ToWide(files.over), win::ToWide(files.down),
+            win::ToWide(files.disable)};
+}
+
 namespace {
 
 std::wstring& Folder() {
@@ -34,16 +40,24 @@ std::wstring CSkinnedDialog::SkinFile(const std::wstring& name) {
 }
 
 void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
-    LoadPicture(SkinFile(pictures.mask), mask_);
+    // A name a SCREEN section left out is no file: the picture stays empty.
+    auto load = [](const std::wstring& name, win::CBitmap& target) {
+        if (name.empty()) {
+            target.Close();
+            return SIZE{0, 0};
+        }
+        return LoadPicture(SkinFile(name), target);
+    };
+    load(pictures.mask, mask_);
     // The normal picture and the background are the same file: decoded
     // once, it serves as both.
-    backgroundSize_ = LoadPicture(SkinFile(pictures.normal), background_);
-    LoadPicture(SkinFile(pictures.down), down_);
-    LoadPicture(SkinFile(pictures.over), over_);
+    backgroundSize_ = load(pictures.normal, background_);
+    load(pictures.down, down_);
+    load(pictures.over, over_);
     // The disabled picture's name differs only in case: on Windows (and
     // under Wine) that is the same file again.
     disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
-    if (!disabledIsBackground_) LoadPicture(SkinFile(pictures.disabled), disabled_);
+    if (!disabledIsBackground_) load(pictures.disabled, disabled_);
 }
 
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,

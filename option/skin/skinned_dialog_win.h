@@ -26,6 +26,9 @@ struct SkinPictures {
 
     // "<prefix>_mask.bmp", "<prefix>_normal.JPG", "_over.JPG", "_down.JPG", "_normal.jpg".
     static SkinPictures WithPrefix(const std::wstring& prefix);
+    // The files the SCREEN section of a description file names; a key
+    // that is missing names no file, and that picture stays empty.
+    static SkinPictures FromScreen(const std::wstring& descriptionFile);
 };
 
 class CSkinnedDialog : public win::CDialog {

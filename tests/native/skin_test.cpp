@@ -127,6 +127,17 @@ TEST(MaskRuns, RunsPerRowFromTheTop) {
                                      }));
 }
 
+// A picture that carries its own outline: the top-left pixel's colour is
+// outside wherever it appears, whatever the fourth byte says.
+TEST(MaskRuns, KeyColourOfTheTopLeftPixelIsOutside) {
+    EXPECT_EQ(KeyColourRuns(Mask({"#..#", "#n##", "a.#."}).pixels),
+              (std::vector<SkinRect>{{1, 0, 3, 1}, {1, 1, 2, 2}, {0, 2, 2, 3}, {3, 2, 4, 3}}));
+    EXPECT_EQ(KeyColourRuns(Mask({".#a#", "n..."}).pixels),
+              (std::vector<SkinRect>{{1, 0, 2, 1}, {3, 0, 4, 1}, {0, 1, 1, 2}}));
+    EXPECT_TRUE(KeyColourRuns(Mask({"##", "##"}).pixels).empty());
+    EXPECT_TRUE(KeyColourRuns(Mask({}).pixels).empty());
+}
+
 TEST(MaskRuns, RowPaddingIsNeverRead) {
     // Width 3 padded to 4 pixels of black: a walk past the width would add
     // or lengthen runs.

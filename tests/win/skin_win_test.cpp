@@ -2,6 +2,7 @@
 #include "option/skin/picture_win.h"
 #include "option/skin/region_win.h"
 #include "option/skin/skin_file_win.h"
+#include "option/skin/skinned_dialog_win.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -238,6 +239,19 @@ TEST(SkinDescription, ReadsButtonsAndScreenFromAFile) {
     EXPECT_EQ(screen.over, u"");
     EXPECT_EQ(screen.down, u"macro_down.JPG");
     EXPECT_EQ(screen.disable, u"");
+
+    // A skinned window that names its own pictures takes them from its
+    // description file in the skin folder.
+    ::CreateDirectoryW((folder.Path() + L"Skins").c_str(), nullptr);
+    test::WriteBytes(folder.Path() + L"Skins\\screen.ini", test::ReadBytes(file));
+    const std::wstring programFolder = CSkinnedDialog::ProgramFolder();
+    CSkinnedDialog::SetProgramFolder(folder.Path());
+    const SkinPictures pictures = SkinPictures::FromScreen(L"screen.ini");
+    CSkinnedDialog::SetProgramFolder(programFolder);
+    EXPECT_EQ(pictures.mask, L"macro_mask.bmp");
+    EXPECT_EQ(pictures.normal, L"macro_normal.JPG");
+    EXPECT_EQ(pictures.over, L"");
+    EXPECT_EQ(pictures.down, L"macro_down.JPG");
 }
 
 namespace {
