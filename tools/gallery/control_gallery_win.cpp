@@ -262,7 +262,10 @@ private:
         RECT r;
         ::GetWindowRect(Handle(), &r);
 
-        const std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
+        std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
+        // The screen has no alpha and GDI's fills leave the fourth byte 0: a
+        // picture written as it comes would read as fully transparent.
+        for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
         ok = !pixels.empty() && WriteBitmap(output + name, r.right - r.left, r.bottom - r.top, pixels);
     }
 
