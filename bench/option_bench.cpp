@@ -11,10 +11,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/messages.h"
+#include "common/profile_store_win.h"
+#include "common/settings_block.h"
+#include "option/skin/skin_file_win.h"
 #include "option/skin/picture_win.h"
 #include "option/skin/region_win.h"
 #include "tests/win/monitor_harness.h"
@@ -170,6 +174,81 @@ void RegionFromMainMask(const OptionFolder& folder) {
     std::printf("region from the main mask: %.2f ms (median of %d; aim: under 5 ms)\n", Median(ms), kRegionRuns);
 }
 
+// The skinned button of `parent` at the rectangle of `key` in Skins\<ini>.
+HWND ButtonOf(HWND parent, const std::wstring& ini, const wchar_t* key) {
+    const skin::ButtonEntry entry = skin::ReadButtonEntry(ini, key);
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
+    }
+    return nullptr;
+}
+
+HWND ChildWithButton(HWND main, const std::wstring& ini, const wchar_t* key) {
+    for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (ButtonOf(child, ini, key)) return child;
+    return nullptr;
+}
+
+// A hot spot of a key-command button after one whose page does not exist
+// yet, and a tab of the key command page after the start page's: each
+// click until the page it shows is on the screen.
+void ClickToPagePainted(const OptionFolder& folder) {
+    auto block = std::make_unique<SettingsBlock>();
+    ClearBlock(*block);
+    DefaultFillAll(*block);
+    block->CurrentProfile = 0;
+    block->Profiles[0].MacroKeyInfo[3].FunctionCode = fn::kKeyCommand;
+    CProfileStore(folder.Path()).SaveAll(*block);
+
+    ChildProcess option;
+    if (!option.Start(folder.Path() + L"Option.exe")) return;
+    HWND main = nullptr;
+    WaitUntil(20000, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && ::IsWindowVisible(main); });
+    const std::wstring skins = folder.Path() + L"Skins\\";
+    const HWND layout = ChildWithButton(main, skins + L"skin_mouse.ini", L"15");
+    const HWND keyPage = ChildWithButton(main, skins + L"KeyCom.ini", L"7");
+    const HWND tabs = ChildWithButton(main, skins + L"skin_set_button_tab.ini", L"8");
+    if (!layout || !keyPage || !tabs) {
+        std::printf("click to page: the pages were not found\n");
+        return;
+    }
+    const std::vector<Sample> keySamples = BackgroundSamples(skins + L"key_shortcut_normal.JPG");
+    const auto click = [](HWND parent, HWND button) {
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(parent, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button),
+                              SMTO_NORMAL, 10000, &ignored);
+    };
+    std::vector<double> spotMs, tabMs;
+    for (int run = 0; run < kStartRuns + 1; ++run) {
+        click(layout, ButtonOf(layout, skins + L"skin_mouse.ini", L"7"));  // slot 6: nothing assigned
+        ::Sleep(150);
+        auto t0 = Clock::now();
+        click(layout, ButtonOf(layout, skins + L"skin_mouse.ini", L"4"));  // slot 3: a key command
+        const bool spotOk = WaitUntil(5000, [&] { return Painted(keyPage, keySamples); });
+        const double spot = Ms(t0);
+        click(tabs, ButtonOf(tabs, skins + L"skin_set_button_tab.ini", L"1"));  // the start page
+        ::Sleep(150);
+        t0 = Clock::now();
+        click(tabs, ButtonOf(tabs, skins + L"skin_set_button_tab.ini", L"6"));  // the key command page
+        const bool tabOk = WaitUntil(5000, [&] { return Painted(keyPage, keySamples); });
+        const double tab = Ms(t0);
+        if (run > 0 && spotOk) spotMs.push_back(spot);
+        if (run > 0 && tabOk) tabMs.push_back(tab);
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    option.WaitForExit(10000);
+    if (spotMs.empty() || tabMs.empty()) {
+        std::printf("click to page: the key command page was never seen painted\n");
+        return;
+    }
+    std::printf("hot spot to its page painted: %.1f ms; tab to its page painted: %.1f ms (medians of %zu and %zu; "
+                "aim: each under 16 ms)\n",
+                Median(spotMs), Median(tabMs), spotMs.size(), tabMs.size());
+}
+
 }  // namespace
 
 int main() {
@@ -178,6 +257,7 @@ int main() {
     RegionFromMainMask(folder);
     StartToPainted(folder);
     EmptyProgram();
+    ClickToPagePainted(folder);
     ::CoUninitialize();
     return 0;
 }

@@ -75,10 +75,7 @@ void CDlgLayout::CreateLabel(skin::CBitmapBtn& label, const wchar_t* key) {
 void CDlgLayout::Refresh() {
     for (int slot = 0; slot < kSlotCount; ++slot) {
         spots_[slot].SetCaption(context_.Text(catalogue::SlotLabel(slot)));
-        if (spots_[slot].Handle()) {
-            ::InvalidateRect(spots_[slot].Handle(), nullptr, FALSE);
-            ::UpdateWindow(spots_[slot].Handle());
-        }
+        if (spots_[slot].Handle()) ::InvalidateRect(spots_[slot].Handle(), nullptr, FALSE);
     }
 }
 
@@ -86,7 +83,8 @@ void CDlgLayout::OnHotSpot(int slot) {
     // The only primary click of a profile cannot be chosen, so it cannot
     // be given another function.
     if (!CanSelectSlot(context_.CurrentProfile(), slot)) return;
-    Refresh();
+    // The captions are the slot names, set at creation and on every
+    // refresh: a click changes none of them, so none is drawn again.
     if (selected_ != kNoSlot) spots_[selected_].SetChecked(false);
     selected_ = slot;
     spots_[slot].SetChecked(true);
