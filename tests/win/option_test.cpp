@@ -1202,6 +1202,7 @@ bool TabShows(const OptionFolder& folder, HWND column, HWND tab, const wchar_t* 
 }  // namespace
 
 TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
+    // A tab is drawn a moment after it changes: every look at one waits for it.
     OptionFolder folder;
     folder.Store(*FactoryBlock());
     RunningOption option(folder);
@@ -1213,7 +1214,7 @@ TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
     HWND column = ShownTabColumn(option.Window());
     ASSERT_TRUE(column);
     EXPECT_FALSE(ButtonOf(column, buttonTabs, L"5")) << "the eight tabs before a button is chosen";
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, generalTabs, L"1"), L"no_button_tab_down.JPG"));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, generalTabs, L"1"), L"no_button_tab_down.JPG"); }));
 
     // A side button, whose function is edited on the mouse function page.
     option.Send(msg::kSelectButton, msg::kSelectButtonTag, kSlot);
@@ -1221,8 +1222,8 @@ TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
     ASSERT_TRUE(column);
     ASSERT_TRUE(ButtonOf(column, buttonTabs, L"8"));
     option.Settle();
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_down.JPG"));
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"1"), L"button_tab_normal.JPG"));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_down.JPG"); }));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, buttonTabs, L"1"), L"button_tab_normal.JPG"); }));
 
     // A tab click shows its page and moves the check.
     DWORD_PTR ignored = 0;
@@ -1230,13 +1231,13 @@ TEST(OptionAlone, TheTabOfTheShownPageIsCheckedWhoeverShowedIt) {
                           reinterpret_cast<LPARAM>(ButtonOf(column, buttonTabs, L"6")), SMTO_NORMAL, 10000, &ignored);
     ASSERT_TRUE(WaitUntil(5000, [&] { return ButtonOf(ShownContentPage(option.Window()), keyPage, L"7") != nullptr; }));
     option.Settle();
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_down.JPG"));
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_normal.JPG"));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_down.JPG"); }));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, buttonTabs, L"5"), L"button_tab_normal.JPG"); }));
 
     // The Settings button checks none; a tab leads back.
     option.Click(L"21");
     option.Settle();
-    EXPECT_TRUE(TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_normal.JPG"));
+    EXPECT_TRUE(WaitUntil(5000, [&] { return TabShows(folder, column, ButtonOf(column, buttonTabs, L"6"), L"button_tab_normal.JPG"); }));
     ::SendMessageTimeoutW(column, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
                           reinterpret_cast<LPARAM>(ButtonOf(column, buttonTabs, L"6")), SMTO_NORMAL, 10000, &ignored);
     EXPECT_TRUE(WaitUntil(5000, [&] { return ButtonOf(ShownContentPage(option.Window()), keyPage, L"7") != nullptr; }));
