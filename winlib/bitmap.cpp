@@ -1,5 +1,7 @@
 #include "bitmap.h"
 
+#include <cstdio>
+
 namespace tamber::win {
 
 CBitmap CreateTopDownBitmap(int width, int height, void** bits) {
@@ -33,6 +35,26 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& area) {
     if (!copied) return {};
     const auto* first = static_cast<const std::uint32_t*>(bits);
     return std::vector<std::uint32_t>(first, first + static_cast<std::size_t>(width) * height);
+}
+
+bool WriteBitmapFile(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = -height;  // top-down rows
+    info.biPlanes = 1;
+    info.biBitCount = 32;
+    info.biCompression = BI_RGB;
+    const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + bytes;
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    if (!out) return false;
+    const bool written = std::fwrite(&file, sizeof file, 1, out) == 1 && std::fwrite(&info, sizeof info, 1, out) == 1 &&
+                         std::fwrite(pixels.data(), 1, bytes, out) == bytes;
+    return std::fclose(out) == 0 && written;
 }
 
 }  // namespace tamber::win

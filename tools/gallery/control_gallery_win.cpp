@@ -37,27 +37,6 @@ constexpr COLORREF kBackground = 0x1F1F1F;  // the skin's window background
 constexpr UINT_PTR kPhotoTimer = 1;
 constexpr int kMacroPicture = 2, kKeyPicture = 3;
 
-bool WriteBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = -height;
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + bytes;
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out) return false;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::fwrite(pixels.data(), 1, bytes, out);
-    return std::fclose(out) == 0;
-}
-
 void Pump(DWORD ms) {
     const DWORD start = ::GetTickCount();
     MSG msg;
@@ -266,7 +245,7 @@ private:
         // The screen has no alpha and GDI's fills leave the fourth byte 0: a
         // picture written as it comes would read as fully transparent.
         for (std::uint32_t& pixel : pixels) pixel |= 0xFF000000u;
-        ok = !pixels.empty() && WriteBitmap(output + name, r.right - r.left, r.bottom - r.top, pixels);
+        ok = !pixels.empty() && win::WriteBitmapFile(output + name, r.right - r.left, r.bottom - r.top, pixels);
     }
 
     win::CBitmap background_, scrollSkin_, macroPicture_, keyPicture_;

@@ -33,27 +33,6 @@ std::wstring g_output;
 HWND g_main = nullptr;
 int g_step = 0;
 
-bool WriteBitmap(const std::wstring& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = -height;  // top-down rows
-    info.biPlanes = 1;
-    info.biBitCount = 32;
-    info.biCompression = BI_RGB;
-    const DWORD bytes = static_cast<DWORD>(pixels.size() * 4);
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + bytes;
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    if (!out) return false;
-    std::fwrite(&file, sizeof file, 1, out);
-    std::fwrite(&info, sizeof info, 1, out);
-    std::fwrite(pixels.data(), 1, bytes, out);
-    return std::fclose(out) == 0;
-}
-
 // The window as the screen shows it, children and all.
 void Photograph(HWND window, const wchar_t* name) {
     if (!window) {
@@ -81,7 +60,7 @@ void Photograph(HWND window, const wchar_t* name) {
             for (int x = 0; x < width; ++x)
                 if (!::PtInRegion(shape.Get(), x, y)) pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | grey;
     }
-    WriteBitmap(g_output + name + L".bmp", width, height, pixels);
+    win::WriteBitmapFile(g_output + name + L".bmp", width, height, pixels);
 }
 
 // The dialog this thread shows besides the main window, if any.
