@@ -51,6 +51,12 @@ public:
     }
 
     void Store(const SettingsBlock& block) const { CProfileStore(Path()).SaveAll(block); }
+
+    // devgate beside the programs, set for the virtual mouse.
+    void UseVirtualMouse() const {
+        Add(L"app\\devgate.dll", L"devgate.dll");
+        WriteBytes(Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    }
 };
 
 struct ThreadState {
@@ -188,6 +194,14 @@ private:
     ChildProcess process_;
     HWND window_ = nullptr;
 };
+
+// The read-back after Monitor's start ends with the host-mode report.
+bool WaitForReadBackEnd() {
+    return WaitUntil(kReadAllMs, [] {
+        const auto lines = Lines(Mousectl(L"log").out);
+        return !lines.empty() && lines.back().find("SET 0E") != std::string::npos;
+    });
+}
 
 // Keys of skin_main.ini.
 constexpr wchar_t kOk[] = L"3";
@@ -787,17 +801,12 @@ TEST_F(OptionWithMonitor, MonitorEndingClosesOption) {
 
 TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
     OptionFolder folder;
-    folder.Add(L"app\\devgate.dll", L"devgate.dll");
-    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    folder.UseVirtualMouse();
     VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
     ASSERT_TRUE(mouse.Ready());
     RunningMonitor monitor(folder);
     ASSERT_TRUE(monitor.Window());
-    // The read-back after start ends with the host-mode report.
-    ASSERT_TRUE(WaitUntil(kReadAllMs, [&] {
-        const auto lines = Lines(Mousectl(L"log").out);
-        return !lines.empty() && lines.back().find("SET 0E") != std::string::npos;
-    }));
+    ASSERT_TRUE(WaitForReadBackEnd());
 
     RunningOption option(folder);
     ASSERT_TRUE(option.Window());
@@ -836,8 +845,7 @@ TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
 // and what Option applies then reaches the mouse.
 TEST(OptionWithMouse, AMonitorStartedAfterOneThatDiedServesTheOpenOption) {
     OptionFolder folder;
-    folder.Add(L"app\\devgate.dll", L"devgate.dll");
-    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    folder.UseVirtualMouse();
     VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
     ASSERT_TRUE(mouse.Ready());
     auto first = std::make_unique<RunningMonitor>(folder);
@@ -1040,16 +1048,12 @@ void ApplyBehindThePage(RunningOption& option, const OptionFolder& folder, int c
 TEST(OptionWithMouse, AKeyPressedWhileCapturingReachesTheMouseAfterApply) {
     OptionFolder folder;
     folder.Store(*FactoryBlock());
-    folder.Add(L"app\\devgate.dll", L"devgate.dll");
-    WriteBytes(folder.Path() + L"devgate.ini", "[Device]\r\nBackend=virtual\r\n");
+    folder.UseVirtualMouse();
     VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
     ASSERT_TRUE(mouse.Ready());
     RunningMonitor monitor(folder);
     ASSERT_TRUE(monitor.Window());
-    ASSERT_TRUE(WaitUntil(kReadAllMs, [&] {
-        const auto lines = Lines(Mousectl(L"log").out);
-        return !lines.empty() && lines.back().find("SET 0E") != std::string::npos;
-    }));
+    ASSERT_TRUE(WaitForReadBackEnd());
     RunningOption option(folder);
     ASSERT_TRUE(option.Window());
     KeySpy spy;
