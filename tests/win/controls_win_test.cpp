@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bitmap_file.h"
+#include "gui_counts.h"
 #include "option/controls/bmp_edit_win.h"
 #include "option/controls/control_messages.h"
 #include "option/controls/ex_menu_win.h"
@@ -775,15 +776,6 @@ TEST(SkinScrollWnd, EveryWayOfEndingLeavesOneFrameFreedOnce) {
 
 // --- resources ---------------------------------------------------------------
 
-struct GuiCounts {
-    DWORD gdi, user;
-    bool operator==(const GuiCounts&) const = default;
-};
-GuiCounts Counts() {
-    return {::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS),
-            ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS)};
-}
-
 TEST(ControlResources, CreatingAndDestroyingLeavesNothingBehind) {
     test::TempFolder folder;
     const std::wstring thumb = WriteThumb(folder);
@@ -815,10 +807,13 @@ TEST(ControlResources, CreatingAndDestroyingLeavesNothingBehind) {
         if (frame) ::DestroyWindow(frame->Handle());  // with the list inside it
     };
     cycle();  // classes registered, fonts looked up once
-    const GuiCounts before = Counts();
-    if (before.gdi == 0 && before.user == 0) GTEST_SKIP() << "this system does not count GUI objects";
+    const test::GuiCounts before = test::CountGuiObjects();
+    ASSERT_GT(before.gdi, 0u);
+    ASSERT_GT(before.user, 0u);
     for (int i = 0; i < 200; ++i) cycle();
-    EXPECT_EQ(Counts(), before);
+    const test::GuiCounts after = test::CountGuiObjects();
+    EXPECT_EQ(after.gdi, before.gdi);
+    EXPECT_EQ(after.user, before.user);
 }
 
 }  // namespace
