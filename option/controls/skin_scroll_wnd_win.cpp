@@ -101,20 +101,25 @@ void CSkinScrollWnd::Layout() {
     const LONG_PTR style = ::GetWindowLongPtrW(wrapped_, GWL_STYLE);
     hasVertical_ = (style & WS_VSCROLL) != 0;
     hasHorizontal_ = (style & WS_HSCROLL) != 0;
+    verticalAtLeft_ = (::GetWindowLongPtrW(wrapped_, GWL_EXSTYLE) & WS_EX_LEFTSCROLLBAR) != 0;
     RECT client;
     ::GetClientRect(Handle(), &client);
     const int s = thickness_;
     const int width = client.right - (hasVertical_ ? s : 0);
     const int height = client.bottom - (hasHorizontal_ ? s : 0);
-    ::SetWindowPos(limit_.Handle(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SetWindowPos(vertical_.Handle(), nullptr, width, 0, s, height,
+    const int left = hasVertical_ && verticalAtLeft_ ? s : 0;
+    ::SetWindowPos(limit_.Handle(), nullptr, left, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(vertical_.Handle(), nullptr, verticalAtLeft_ ? 0 : width, 0, s, height,
                    SWP_NOZORDER | SWP_NOACTIVATE | (hasVertical_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-    ::SetWindowPos(horizontal_.Handle(), nullptr, 0, height, width, s,
+    ::SetWindowPos(horizontal_.Handle(), nullptr, left, height, width, s,
                    SWP_NOZORDER | SWP_NOACTIVATE | (hasHorizontal_ ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    // The window's own bars sit just outside the inner window: a left bar
+    // to the left of it, a right one to the right, the bottom one below.
     const int systemWidth = hasVertical_ ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
     const int systemHeight = hasHorizontal_ ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
     updating_ = true;
-    ::SetWindowPos(wrapped_, nullptr, 0, 0, width + systemWidth, height + systemHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(wrapped_, nullptr, verticalAtLeft_ ? -systemWidth : 0, 0, width + systemWidth,
+                   height + systemHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     updating_ = false;
     ::InvalidateRect(Handle(), nullptr, FALSE);
 }
@@ -220,8 +225,11 @@ LRESULT CSkinScrollWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             ::GetClientRect(Handle(), &client);
             win::CMemoryDc source(::CreateCompatibleDC(dc));
             const win::CSelectObject select(source.Get(), skin_);
-            ::BitBlt(dc, client.right - thickness_, client.bottom - thickness_, thickness_, thickness_, source.Get(),
-                     kCornerColumn * thickness_, 0, SRCCOPY);
+            // The skin's corner box: its first row for a bar at the right,
+            // its second for a bar at the left.
+            const int x = verticalAtLeft_ ? 0 : client.right - thickness_;
+            ::BitBlt(dc, x, client.bottom - thickness_, thickness_, thickness_, source.Get(),
+                     kCornerColumn * thickness_, verticalAtLeft_ ? thickness_ : 0, SRCCOPY);
         }
         ::EndPaint(Handle(), &ps);
         return 0;

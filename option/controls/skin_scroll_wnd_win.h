@@ -66,6 +66,7 @@ private:
     int thickness_ = 16;
     bool updating_ = false;
     bool hasVertical_ = false, hasHorizontal_ = false;
+    bool verticalAtLeft_ = false;  // the window asks for its vertical bar at the left
     CLimit limit_;
     CSkinScrollBar horizontal_, vertical_;
 };

@@ -739,6 +739,40 @@ TEST(SkinScrollWnd, TheWrappedListScrollsFromItsBarAndTheWheelAndStillTalksToIts
     EXPECT_EQ(pages[1].Drain(kListRightClick).size(), 1u);
 }
 
+TEST(SkinScrollWnd, AWindowWithItsBarAtTheLeftGetsTheSkinnedBarThere) {
+    Owner page;
+    ASSERT_TRUE(page.Create(true));
+    CListBoxEx list;
+    ASSERT_TRUE(list.Create(page.Handle(), {10, 10, 160, 10 + 18 * 5}, 40));
+    for (const auto& row : Numbered(50)) list.AddRow(row);
+    ::SetWindowLongPtrW(list.Handle(), GWL_EXSTYLE,
+                        ::GetWindowLongPtrW(list.Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+    ::SetWindowPos(list.Handle(), nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    win::CBitmap skin = ScrollSkin();
+    CSkinScrollWnd* frame = CSkinScrollWnd::Wrap(list.Handle(), skin.Get());
+    ASSERT_NE(frame, nullptr);
+
+    RECT frameRect, barRect;
+    ::GetWindowRect(frame->Handle(), &frameRect);
+    ::GetWindowRect(frame->VerticalBar().Handle(), &barRect);
+    EXPECT_EQ(barRect.left, frameRect.left);
+    EXPECT_EQ(barRect.bottom, frameRect.bottom);
+    // The rows begin right after the skinned bar and reach the frame's
+    // right edge: the list's own bar is out of sight.
+    POINT origin{0, 0};
+    ::ClientToScreen(list.Handle(), &origin);
+    EXPECT_EQ(origin.x, barRect.right);
+    RECT rows;
+    ::GetClientRect(list.Handle(), &rows);
+    EXPECT_EQ(origin.x + rows.right, frameRect.right);
+
+    ::SendMessageW(frame->VerticalBar().Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM(5, frame->VerticalBar().Layout().length - 2));
+    ::SendMessageW(frame->VerticalBar().Handle(), WM_LBUTTONUP, 0,
+                   MAKELPARAM(5, frame->VerticalBar().Layout().length - 2));
+    EXPECT_EQ(::SendMessageW(list.Handle(), LB_GETTOPINDEX, 0, 0), 1);
+}
+
 TEST(SkinScrollWnd, EveryWayOfEndingLeavesOneFrameFreedOnce) {
     win::CBitmap skin = ScrollSkin();
     // 0: the page goes with the list still wrapped; 1: the list goes

@@ -178,7 +178,7 @@ private:
     }
 
     void AddLists() {
-        Heading(300, 8, L"CListBoxEx in CSkinScrollWnd; in-place edit");
+        Heading(300, 8, L"CListBoxEx in CSkinScrollWnd (bar right, bar left); in-place edit");
         skin::LoadPicture(Skin(L"scroll_bar.bmp"), scrollSkin_);
         skin::LoadPicture(Skin(L"row_macro.bmp"), macroPicture_);
         skin::LoadPicture(Skin(L"row_key.bmp"), keyPicture_);
@@ -194,6 +194,12 @@ private:
                 ::SendMessageW(list->Handle(), LB_SETCURSEL, 2, 0);
                 CSkinScrollWnd::Wrap(list->Handle(), scrollSkin_.Get());
             } else {
+                // The second list keeps its bar at the left.
+                ::SetWindowLongPtrW(list->Handle(), GWL_EXSTYLE,
+                                    ::GetWindowLongPtrW(list->Handle(), GWL_EXSTYLE) | WS_EX_LEFTSCROLLBAR);
+                ::SetWindowPos(list->Handle(), nullptr, 0, 0, 0, 0,
+                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+                CSkinScrollWnd::Wrap(list->Handle(), scrollSkin_.Get());
                 list->AddAndEdit();
                 ::SetWindowTextW(list->EditWindow(), L"New macro");
             }
