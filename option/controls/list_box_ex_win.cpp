@@ -1,6 +1,8 @@
 #include "list_box_ex_win.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "control_messages.h"
 #include "option/skin/skinned_dialog_win.h"
@@ -117,7 +119,31 @@ int CListBoxEx::EditSelected() {
     return static_cast<int>(::SendMessageW(hwnd_, LB_GETITEMDATA, index, 0) & 0xFFFF);
 }
 
+void CListBoxEx::SetOwnerEdit(HWND edit, int position) {
+    ownerEdit_ = edit;
+    ownerEditPosition_ = position;
+}
+
+void CListBoxEx::TakeOwnerEdit() {
+    const HWND edit = std::exchange(ownerEdit_, nullptr);
+    const int position = std::exchange(ownerEditPosition_, 0);
+    const int length = ::GetWindowTextLengthW(edit);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    text.resize(static_cast<size_t>(::GetWindowTextW(edit, text.data(), length + 1)));
+    ::DestroyWindow(edit);
+    if (text.empty()) return;
+    ::SendMessageW(hwnd_, LB_INSERTSTRING, position < 0 ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(position),
+                   reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 void CListBoxEx::BeginEdit(int index, bool newRow, bool digitsOnly, int limit) {
+    // A row below the visible ones would be edited out of sight.
+    const int top = static_cast<int>(::SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    const int visible = std::max(1, static_cast<int>(client.bottom / kItemHeight));
+    if (index < top || index >= top + visible)
+        ::SendMessageW(hwnd_, LB_SETTOPINDEX, std::max(0, index - visible + 1), 0);
     RECT rect{};
     ::SendMessageW(hwnd_, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
     if (newRow) {
@@ -235,6 +261,7 @@ LRESULT CListBoxEx::OnListMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFOCUS:
         if (edit_ && reinterpret_cast<HWND>(wParam) == edit_) EndEdit(EditEnd::FocusBack);
+        else if (ownerEdit_ && reinterpret_cast<HWND>(wParam) == ownerEdit_) TakeOwnerEdit();
         break;
     case WM_KILLFOCUS:
         if (focusLoss == FocusLoss::CloseParent && !edit_) {

@@ -42,6 +42,11 @@ public:
     // edit already open).
     int EditSelected();
     void EndEdit(EditEnd how);
+    // An edit window of the owner's whose text becomes a row when the focus
+    // comes from it back to the list: inserted at `position`, or appended
+    // when it is negative. The list destroys the edit then; an empty text
+    // adds no row.
+    void SetOwnerEdit(HWND edit, int position);
     bool Editing() const { return edit_ != nullptr; }
     HWND EditWindow() const { return edit_; }
 
@@ -70,6 +75,7 @@ private:
     static LRESULT CALLBACK EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginEdit(int index, bool newRow, bool digitsOnly, int limit);
+    void TakeOwnerEdit();
     void DrawItem(const DRAWITEMSTRUCT& item);
     HBITMAP PictureFor(int number);
     void Detach();
@@ -80,6 +86,8 @@ private:
     WNDPROC editProc_ = nullptr;
     int editIndex_ = -1;
     bool editNewRow_ = false;
+    HWND ownerEdit_ = nullptr;
+    int ownerEditPosition_ = 0;
     win::CFont font_;
     win::CBrush backgroundBrush_;
     std::map<int, HBITMAP> pictures_;

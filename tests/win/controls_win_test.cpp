@@ -514,6 +514,53 @@ TEST_F(ListEdit, TheFocusGoingBackToTheListKeepsTheTextAndTheParentStays) {
     EXPECT_TRUE(::IsWindow(list_.Handle()));
 }
 
+TEST_F(ListEdit, ANewRowBelowTheVisibleOnesIsScrolledIntoView) {
+    for (int i = 0; i < 30; ++i) list_.AddRow(L"row " + std::to_wstring(i));
+    ASSERT_TRUE(list_.AddAndEdit());
+    RECT edit, rows;
+    ::GetWindowRect(list_.EditWindow(), &edit);
+    ::GetClientRect(list_.Handle(), &rows);
+    ::MapWindowPoints(list_.Handle(), nullptr, reinterpret_cast<POINT*>(&rows), 2);
+    EXPECT_GE(edit.top, rows.top);
+    EXPECT_LE(edit.bottom, rows.bottom);
+    list_.EndEdit(EditEnd::Escape);
+}
+
+TEST_F(ListEdit, TheOwnersEditBecomesARowWhenTheFocusComesBack) {
+    const struct {
+        const char* name;
+        std::wstring text;
+        int position;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"inserted", L"Gamma", 1, {L"Alpha", L"Gamma", L"500"}},
+        {"appended", L"Gamma", -1, {L"Alpha", L"500", L"Gamma"}},
+        {"empty", L"", 0, {L"Alpha", L"500"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SendMessageW(list_.Handle(), LB_RESETCONTENT, 0, 0);
+        list_.AddRow(L"Alpha", 0);
+        list_.AddRow(L"500", 7);
+        const HWND edit = ::CreateWindowExW(0, L"EDIT", c.text.c_str(), WS_CHILD | WS_VISIBLE, 10, 120, 100, 20,
+                                            owner_.Handle(), nullptr, nullptr, nullptr);
+        ASSERT_TRUE(edit);
+        list_.SetOwnerEdit(edit, c.position);
+        ::SetFocus(edit);
+        ::SetFocus(list_.Handle());
+        EXPECT_EQ(Rows(list_.Handle()), c.rows);
+        EXPECT_FALSE(::IsWindow(edit));
+    }
+    // Once taken, the focus coming from another window adds nothing.
+    const HWND other = ::CreateWindowExW(0, L"EDIT", L"Delta", WS_CHILD | WS_VISIBLE, 10, 120, 100, 20,
+                                         owner_.Handle(), nullptr, nullptr, nullptr);
+    ::SetFocus(other);
+    ::SetFocus(list_.Handle());
+    EXPECT_EQ(Rows(list_.Handle()).size(), 2u);
+    EXPECT_TRUE(::IsWindow(other));
+    ::DestroyWindow(other);
+}
+
 TEST_F(ListEdit, RightClickAndWheel) {
     for (int i = 0; i < 30; ++i) list_.AddRow(L"row " + std::to_wstring(i));
     ::SendMessageW(list_.Handle(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
