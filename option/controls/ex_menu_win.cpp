@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "option/skin/skinned_dialog_win.h"
+#include "resources/control_icons.h"
 
 namespace tamber::controls {
 
@@ -119,14 +120,18 @@ void CExMenu::Draw(const DRAWITEMSTRUCT& draw) {
             }
         }
         if (item->submenu) {
-            // A small arrow towards the submenu, in the text's colour.
-            const int cx = r.right - kArrowRoom + 8, cy = (r.top + r.bottom) / 2;
-            const POINT arrow[] = {{cx, cy - 4}, {cx + 4, cy}, {cx, cy + 4}};
-            win::CBrush brush(::CreateSolidBrush(colour));
-            win::CPen pen(::CreatePen(PS_SOLID, 1, colour));
-            const win::CSelectObject selectBrush(dc, brush.Get());
-            const win::CSelectObject selectPen(dc, pen.Get());
-            ::Polygon(dc, arrow, 3);
+            // The program's arrow icon, at its full size; the item clips it.
+            static const HICON arrow = static_cast<HICON>(::LoadImageW(
+                ::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SUBMENU_ARROW), IMAGE_ICON, 32, 32, LR_SHARED));
+            if (arrow) {
+                const int saved = ::SaveDC(dc);
+                ::IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+                // The icon's mask is blitted through the DC's colours.
+                ::SetTextColor(dc, RGB(0, 0, 0));
+                ::SetBkColor(dc, RGB(255, 255, 255));
+                ::DrawIconEx(dc, r.right - kArrowRoom, r.top - 5, arrow, 32, 32, 0, nullptr, DI_NORMAL);
+                ::RestoreDC(dc, saved);
+            }
         }
     }
     // The system would draw its own submenu arrow over ours.

@@ -57,3 +57,38 @@ TEST(VersionResources, EveryShippedFileCarriesTheOneVersion) {
         EXPECT_EQ(Narrow(FixedVersion(path)), Narrow(version));
     }
 }
+
+// Each resource script numbers its icon images from 1: a second script with
+// icons in the same program would make one group show another's images.
+TEST(ProgramResources, OptionsMenuArrowIsTheArrowAndItsIconStaysItsOwn) {
+    const std::wstring path = BuiltFile(L"app\\Option.exe");
+    const HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_TRUE(module);
+    // Drawn on red: the arrow is light at its tip's row, red elsewhere.
+    auto drawn = [&](int resource, int x, int y) {
+        const HICON icon =
+            static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(resource), IMAGE_ICON, 32, 32, 0));
+        EXPECT_TRUE(icon);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB};
+        void* bits = nullptr;
+        const HDC dc = ::CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = ::SelectObject(dc, bitmap);
+        for (int i = 0; i < 32 * 32; ++i) static_cast<DWORD*>(bits)[i] = 0xFF0000;
+        ::DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+        ::GdiFlush();
+        const DWORD pixel = static_cast<DWORD*>(bits)[y * 32 + x] & 0xFFFFFF;
+        ::SelectObject(dc, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(dc);
+        ::DestroyIcon(icon);
+        return pixel;
+    };
+    EXPECT_EQ(drawn(147, 8, 15), 0xD8D8D8u);
+    EXPECT_EQ(drawn(147, 20, 15), 0xFF0000u);
+    EXPECT_EQ(drawn(147, 8, 25), 0xFF0000u);
+    // The program's own icon is not the arrow: its middle is not bare red.
+    EXPECT_NE(drawn(128, 16, 16), 0xFF0000u);
+    ::FreeLibrary(module);
+}
