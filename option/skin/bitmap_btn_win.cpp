@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "cut_out_win.h"
 #include "winlib/bitmap.h"
 
 namespace tamber::skin {
@@ -96,20 +97,9 @@ bool CBitmapBtn::ReflectDrawItem(const DRAWITEMSTRUCT* item) {
 
 void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled,
                                   const SkinRect& rect) {
-    const CutArea area = CutAreaOf(rect);
-    // 32-bit pieces, what displays show without conversion, made without
-    // asking the window system for a device context: that round trip was
-    // most of the cost here.
-    const win::CMemoryDc source(::CreateCompatibleDC(nullptr));
-    const win::CMemoryDc target(::CreateCompatibleDC(nullptr));
     const HBITMAP sources[] = {normal, hover, pressed, disabled};
-    for (std::size_t i = 0; i < pictures_.size(); ++i) {
-        if (!sources[i]) continue;
-        pictures_[i] = win::CreateTopDownBitmap(area.width, area.height);
-        const win::CSelectObject selectSource(source.Get(), sources[i]);
-        const win::CSelectObject selectTarget(target.Get(), pictures_[i].Get());
-        ::BitBlt(target.Get(), 0, 0, area.width, area.height, source.Get(), area.sourceLeft, area.sourceTop, SRCCOPY);
-    }
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (sources[i]) pictures_[i] = CutOut(sources[i], rect);
     // The picture is the whole face: no frame, and no focus to tab to.
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
     ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
