@@ -43,3 +43,11 @@ for i in $(seq 0 39); do
 done
 seed macro_answer full 09 82 00 0e 01 46 75 6c 6c 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 \
     00 00 00 00 32 "${full[@]}"
+
+# sequence.dat: "Go" (Enter pressed, then a pause of 258 ms, repeated once),
+# the same under a count of two billion, and an empty library.
+go_record="47006F00$(printf '%0192d' 0)010000000100000028010201$(printf '%0312d' 0)E4"
+mkdir -p sequence_file
+printf '[Macros]\r\nnumber=1\r\n0=%s\r\n' "$go_record" >sequence_file/go
+printf '[Macros]\r\nnumber=2000000000\r\n0=%s\r\n' "$go_record" >sequence_file/huge_count
+printf '[Macros]\r\nnumber=0\r\n' >sequence_file/empty
