@@ -33,6 +33,11 @@ std::wstring& Folder() {
 
 const std::wstring& CSkinnedDialog::ProgramFolder() { return Folder(); }
 
+RECT CSkinnedDialog::Scaled(const RECT& rect) const {
+    const SkinRect scaled = ScaleRect({rect.left, rect.top, rect.right, rect.bottom}, scale_);
+    return {scaled.left, scaled.top, scaled.right, scaled.bottom};
+}
+
 void CSkinnedDialog::SetProgramFolder(std::wstring folder) { Folder() = std::move(folder); }
 
 std::wstring CSkinnedDialog::SkinFile(const std::wstring& name) {
@@ -69,8 +74,8 @@ ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring&
     return entry;
 }
 
-SkinRect CSkinnedDialog::AreaRect(const std::wstring& descriptionFile, const wchar_t* key) {
-    return ReadButtonEntry(SkinFile(descriptionFile), key).rect;
+SkinRect CSkinnedDialog::AreaRect(const std::wstring& descriptionFile, const wchar_t* key) const {
+    return Scaled(ReadButtonEntry(SkinFile(descriptionFile), key).rect);
 }
 
 void CSkinnedDialog::ReleaseStatePictures() {

@@ -10,6 +10,7 @@
 
 #include "bitmap_btn_win.h"
 #include "skin_description.h"
+#include "skin_scale.h"
 #include "winlib/dialog.h"
 #include "winlib/font_face.h"
 #include "winlib/handles.h"
@@ -42,6 +43,15 @@ public:
     SIZE BackgroundSize() const { return backgroundSize_; }
     HBITMAP Background() const { return background_.Get(); }
 
+    // The display scale of this window's pictures, in percent. Every
+    // coordinate, size and font height the program has at 100 % goes
+    // through Scaled() before it meets this window; rectangles from the
+    // description file (CreateButton, AreaRect) come scaled already.
+    int Scale() const { return scale_; }
+    int Scaled(int value) const { return ScaleCoordinate(value, scale_); }
+    RECT Scaled(const RECT& rect) const;
+    SkinRect Scaled(const SkinRect& rect) const { return ScaleRect(rect, scale_); }
+
 protected:
     // Loads the mask, the background and the four state pictures.
     void LoadPictures(const SkinPictures& pictures);
@@ -54,7 +64,7 @@ protected:
     // The rectangle of entry `key` of an area the description file only
     // marks (a hot spot, a place for a control): nothing is created and
     // nothing is cut. A missing key gives the empty rectangle.
-    static SkinRect AreaRect(const std::wstring& descriptionFile, const wchar_t* key);
+    SkinRect AreaRect(const std::wstring& descriptionFile, const wchar_t* key) const;
 
     // The full-window state pictures are only needed while buttons are cut.
     void ReleaseStatePictures();
@@ -87,6 +97,7 @@ protected:
     win::CBitmap over_, down_, disabled_;  // the normal state is the background
     bool disabledIsBackground_ = false;
     SIZE backgroundSize_{};
+    int scale_ = 100;
 };
 
 // Draws one line or a wrapped block of text in the skin's face. The font
