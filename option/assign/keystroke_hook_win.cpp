@@ -33,8 +33,7 @@ LRESULT CALLBACK HookProc(int code, WPARAM event, LPARAM lParam) {
     if (code < 0 || code != HC_ACTION) return ::CallNextHookEx(nullptr, code, event, lParam);
     const auto& key = *reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const std::size_t vk = key.vkCode & 0xFF;
-    ::PostMessageW(state.receiver, kKeystrokeMessage, key.vkCode,
-                   static_cast<LPARAM>(key.flags) & kKeystrokeFlags);
+    ::PostMessageW(state.receiver, kKeystrokeMessage, key.vkCode, KeystrokeParam(key.flags, key.time));
     if (IsRelease(event)) {
         if (!state.keptDown.test(vk)) return ::CallNextHookEx(nullptr, code, event, lParam);
         state.keptDown.reset(vk);

@@ -10,11 +10,21 @@
 namespace tamber {
 
 // Posted to the receiver for every key event: wParam the virtual-key code,
-// lParam the event's flags masked with kKeystrokeFlags.
+// lParam the event's flags masked with kKeystrokeFlags and, above them, the
+// time the system gave the event (KeystrokeTime): a recorder measures the
+// pauses between the keys themselves, not between the moments their
+// messages were handled.
 inline constexpr UINT kKeystrokeMessage = WM_USER + 10;  // 1034
 inline constexpr LPARAM kKeystrokeExtended = 0x01;
 inline constexpr LPARAM kKeystrokeReleased = 0x80;
 inline constexpr LPARAM kKeystrokeFlags = kKeystrokeExtended | kKeystrokeReleased;
+
+// The time rides in the upper half of a 64-bit lParam.
+static_assert(sizeof(LPARAM) == 8, "the keystroke message carries the event time above the flags");
+inline DWORD KeystrokeTime(LPARAM lParam) { return static_cast<DWORD>(static_cast<ULONG_PTR>(lParam) >> 32); }
+inline LPARAM KeystrokeParam(DWORD flags, DWORD time) {
+    return static_cast<LPARAM>(flags & kKeystrokeFlags) | static_cast<LPARAM>(static_cast<ULONG_PTR>(time) << 32);
+}
 
 class CKeystrokeHook {
 public:
