@@ -161,6 +161,13 @@ SlotMatch CMacroLibrary::FindForSlot(const ButtonSlot& slot) const {
     return {};
 }
 
+bool CMacroLibrary::CopyToSlot(int n, ButtonSlot& slot) const {
+    const MacroRecord* macro = At(n);
+    if (!macro) return false;
+    CopyMacroToSlot(*macro, slot);
+    return true;
+}
+
 SyncResult CMacroLibrary::Synchronise(const SettingsBlock& block) {
     SyncResult result;
     for (const ProfileRecord& profile : block.Profiles) {

@@ -70,6 +70,11 @@ public:
 
     SlotMatch FindForSlot(const ButtonSlot& slot) const;
 
+    // Give `slot` macro n (CopyMacroToSlot). False, leaving the slot exactly
+    // as it was, when there is no macro n: marking it a macro first would
+    // turn a key command's key into a one-event macro.
+    bool CopyToSlot(int n, ButtonSlot& slot) const;
+
     // Bring the library in line with the macro buttons of all five profiles:
     // a macro the library lacks is added from its slot, a library macro
     // whose slot holds other events takes the slot's. Profiles in order,

@@ -202,6 +202,15 @@ TEST(MacroLibrary, CopyToSlotTakesEighteenCharactersAndLeavesPathAndNumber) {
     CMacroLibrary library;
     library.Append(macro);
     EXPECT_EQ(library.FindForSlot(slot).index, 0);
+
+    // A macro number the library does not have changes nothing, not even the code.
+    ButtonSlot keyCommand = MacroSlot(u"", {{0x1B, 0x01, 0}});
+    keyCommand.FunctionCode = fn::kKeyCommand;
+    const ButtonSlot before = keyCommand;
+    EXPECT_FALSE(library.CopyToSlot(1, keyCommand));
+    EXPECT_EQ(std::memcmp(&keyCommand, &before, sizeof before), 0);
+    EXPECT_TRUE(library.CopyToSlot(0, keyCommand));
+    EXPECT_EQ(keyCommand.FunctionCode, fn::kMacro);
 }
 
 TEST(MacroLibrary, AddRemoveAndTheBoundOfTheList) {
