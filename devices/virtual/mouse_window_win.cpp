@@ -105,10 +105,26 @@ std::wstring Format(const wchar_t* format, int a, int b = 0) {
 
 CMouseWnd::CMouseWnd(VirtualMouse& mouse, std::wstring statePath) : mouse_(mouse), statePath_(std::move(statePath)) {}
 
+// The window is laid out at 96 dpi and drawn scaled to its monitor's.
+int CMouseWnd::ToScreen(int pixelsAt96) const { return ::MulDiv(pixelsAt96, dpi_, USER_DEFAULT_SCREEN_DPI); }
+
+POINT CMouseWnd::FromScreen(POINT point) const {
+    if (point.x < 0 || point.y < 0) return point;  // "nowhere" stays nowhere
+    return {::MulDiv(point.x, USER_DEFAULT_SCREEN_DPI, dpi_), ::MulDiv(point.y, USER_DEFAULT_SCREEN_DPI, dpi_)};
+}
+
+RECT CMouseWnd::FrameFor(int dpi) const {
+    RECT frame = Rect(0, 0, ::MulDiv(kWidth, dpi, USER_DEFAULT_SCREEN_DPI),
+                      ::MulDiv(kHeight, dpi, USER_DEFAULT_SCREEN_DPI));
+    ::AdjustWindowRectExForDpi(&frame, kStyle, FALSE, 0, static_cast<UINT>(dpi));
+    return frame;
+}
+
 bool CMouseWnd::Create() {
-    constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame = Rect(0, 0, kWidth, kHeight);
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
+    const HDC screen = ::GetDC(nullptr);
+    dpi_ = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    const RECT frame = FrameFor(dpi_);
     CreateArgs args;
     args.className = kClassName;
     args.title = kMouseWindowTitle;
@@ -117,6 +133,13 @@ bool CMouseWnd::Create() {
     args.height = frame.bottom - frame.top;
     if (!CWindow::Create(args)) return false;
     window_ = Handle();
+    // The monitor the window opened on may have a scale of its own.
+    if (const int dpi = static_cast<int>(::GetDpiForWindow(Handle())); dpi > 0 && dpi != dpi_) {
+        dpi_ = dpi;
+        const RECT sized = FrameFor(dpi_);
+        ::SetWindowPos(Handle(), nullptr, 0, 0, sized.right - sized.left, sized.bottom - sized.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     ::ShowWindow(Handle(), SW_SHOW);
     return true;
 }
@@ -131,12 +154,20 @@ LRESULT CMouseWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: OnCreate(); return 0;
     case WM_ERASEBKGND: return 1;  // the whole client area is painted in one go
     case WM_PAINT: OnPaint(); return 0;
-    case WM_MOUSEMOVE: OnMouseMove({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_MOUSEMOVE: OnMouseMove(FromScreen({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})); return 0;
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
         OnMouseMove({-1, -1});
         return 0;
-    case WM_LBUTTONUP: OnClick({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}); return 0;
+    case WM_LBUTTONUP: OnClick(FromScreen({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})); return 0;
+    case WM_DPICHANGED: {
+        dpi_ = LOWORD(wParam);
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(Handle(), nullptr, FALSE);
+        return 0;
+    }
     case kRefreshMessage:
         refreshPosted_ = false;
         ::InvalidateRect(Handle(), nullptr, FALSE);
@@ -282,11 +313,19 @@ void CMouseWnd::OnPaint() {
         HDC dc;
     } paint(Handle());
     // Drawn off screen and copied in one go, so a repaint never flickers.
+    const int width = ToScreen(kWidth), height = ToScreen(kHeight);
     win::CMemoryDc memory(::CreateCompatibleDC(paint.dc));
-    win::CBitmap bitmap(::CreateCompatibleBitmap(paint.dc, kWidth, kHeight));
+    win::CBitmap bitmap(::CreateCompatibleBitmap(paint.dc, width, height));
     win::CSelectObject select(memory.Get(), bitmap.Get());
+    // Everything below is drawn in 96-dpi pixels; the transform scales
+    // shapes and text alike.
+    ::SetGraphicsMode(memory.Get(), GM_ADVANCED);
+    const float scale = static_cast<float>(dpi_) / USER_DEFAULT_SCREEN_DPI;
+    const XFORM transform{scale, 0, 0, scale, 0, 0};
+    ::SetWorldTransform(memory.Get(), &transform);
     Paint(memory.Get());
-    ::BitBlt(paint.dc, 0, 0, kWidth, kHeight, memory.Get(), 0, 0, SRCCOPY);
+    ::ModifyWorldTransform(memory.Get(), nullptr, MWT_IDENTITY);
+    ::BitBlt(paint.dc, 0, 0, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void CMouseWnd::Paint(HDC dc) const {

@@ -83,6 +83,11 @@ private:
     std::vector<Control> controls_;
     Fonts fonts_;
     int hot_ = -1;  // control under the pointer
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
+    static constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    int ToScreen(int pixelsAt96) const;
+    POINT FromScreen(POINT point) const;
+    RECT FrameFor(int dpi) const;
     bool trackingLeave_ = false;
     std::wstring lastAction_;  // what the last click did, shown in the footer
 

@@ -185,7 +185,8 @@ void CDlgKeyCommand::ReloadTexts() {
     reset_.SetCaption(context_.Text(kResetText));
     Redraw(capture_);
     Redraw(reset_);
-    ::InvalidateRect(Handle(), &kTextArea, FALSE);
+    const RECT textArea = Scaled(kTextArea);
+    ::InvalidateRect(Handle(), &textArea, FALSE);
     ::UpdateWindow(Handle());
 }
 
@@ -195,8 +196,8 @@ void CDlgKeyCommand::PaintOver(HDC dc) {
         look.height = row.height;
         look.width = row.width;
         look.colour = row.colour;
-        const RECT rect{row.x, row.y, row.x + 200, row.y + row.height + 2};
-        skin::DrawSkinText(dc, context_.Text(row.text), rect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX,
+        const RECT rect = Scaled(RECT{row.x, row.y, row.x + 200, row.y + row.height + 2});
+        DrawSkinText(dc, context_.Text(row.text), rect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX,
                            look);
     }
 }

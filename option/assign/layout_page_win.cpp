@@ -61,8 +61,8 @@ LRESULT CDlgLayout::OnCreate(WPARAM wParam, LPARAM lParam) {
 // The labels show the pressed picture in every state, never react and stay
 // hidden until a button is chosen.
 void CDlgLayout::CreateLabel(skin::CBitmapBtn& label, const wchar_t* key) {
-    const skin::ButtonEntry entry = CreateButton(label, kDescription, key);
-    label.SetStatePictures(down_.Get(), down_.Get(), down_.Get(), down_.Get(), entry.rect);
+    CreateButton(label, kDescription, key);
+    CutLabel(label, key);
     label.captionAlignment = 1;
     label.captionFontHeight = 16;
     label.captionFontWidth = 6;
@@ -70,6 +70,15 @@ void CDlgLayout::CreateLabel(skin::CBitmapBtn& label, const wchar_t* key) {
         ::EnableWindow(label.Handle(), FALSE);
         ::ShowWindow(label.Handle(), SW_HIDE);
     }
+}
+
+void CDlgLayout::CutLabel(skin::CBitmapBtn& label, const wchar_t* key) {
+    label.SetStatePictures(down_.Get(), down_.Get(), down_.Get(), down_.Get(), AreaRect(kDescription, key));
+}
+
+void CDlgLayout::OnRescaled() {
+    CutLabel(defaultCaption_, kDefaultCaptionKey);
+    CutLabel(defaultFunction_, kDefaultFunctionKey);
 }
 
 void CDlgLayout::Refresh() {

@@ -24,6 +24,8 @@ private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
     void OnHotSpot(int slot);
     void CreateLabel(skin::CBitmapBtn& label, const wchar_t* key);
+    void CutLabel(skin::CBitmapBtn& label, const wchar_t* key);
+    void OnRescaled() override;
 
     std::array<skin::CBitmapBtn, kSlotCount> spots_;
     skin::CBitmapBtn defaultCaption_;

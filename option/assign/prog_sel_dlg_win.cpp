@@ -76,8 +76,9 @@ LRESULT CDlgProgSel::OnInitDialog(WPARAM wParam, LPARAM lParam) {
     Default(WM_INITDIALOG, wParam, lParam);
     // The template's place for the box is only a placeholder: the skin's
     // picture has its frame here.
-    ::MoveWindow(PathBox(), kPathBoxPlace.left, kPathBoxPlace.top, kPathBoxPlace.right - kPathBoxPlace.left,
-                 kPathBoxPlace.bottom - kPathBoxPlace.top, FALSE);
+    const RECT pathBox = Scaled(kPathBoxPlace);
+    ::MoveWindow(PathBox(), pathBox.left, pathBox.top, pathBox.right - pathBox.left, pathBox.bottom - pathBox.top,
+                 FALSE);
     ::SetWindowTextW(PathBox(), path_.c_str());
     return TRUE;  // the focus goes to the box, its text selected
 }
@@ -129,13 +130,13 @@ void CDlgProgSel::PaintOver(HDC dc) {
     help.height = 16;
     help.width = 6;
     help.colour = kHelpColour;
-    skin::DrawSkinText(dc, language_.Text(text::kSelectProgramHelp), kHelpRect, DT_WORDBREAK | DT_NOPREFIX, help);
+    DrawSkinText(dc, language_.Text(text::kSelectProgramHelp), Scaled(kHelpRect), DT_WORDBREAK | DT_NOPREFIX, help);
 
     skin::SkinText title;
     title.height = 18;
     title.width = 7;
     title.colour = kTitleColour;
-    skin::DrawSkinText(dc, language_.Text(text::kSelectProgramTitle), LineAt(kTitleAt.x, kTitleAt.y), kLineFormat,
+    DrawSkinText(dc, language_.Text(text::kSelectProgramTitle), LineAt(Scaled(kTitleAt.x), Scaled(kTitleAt.y)), kLineFormat,
                        title);
 }
 

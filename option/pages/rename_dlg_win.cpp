@@ -27,8 +27,10 @@ LRESULT CDlgRename::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         Default(message, wParam, lParam);
         // The template's place for the field is only a placeholder: the
         // skin's picture has its box here.
-        ::MoveWindow(Field(), kFieldPlace.left, kFieldPlace.top, kFieldPlace.right - kFieldPlace.left,
-                     kFieldPlace.bottom - kFieldPlace.top, FALSE);
+        {
+            const RECT field = Scaled(kFieldPlace);
+            ::MoveWindow(Field(), field.left, field.top, field.right - field.left, field.bottom - field.top, FALSE);
+        }
         ::SetWindowTextW(Field(), text_.c_str());
         return TRUE;  // the focus goes to the field, its text selected
     case WM_CTLCOLOREDIT:
@@ -67,7 +69,7 @@ void CDlgRename::PaintOver(HDC dc) {
     look.colour = kTitleColour;
     look.transparent = false;
     look.background = kTitleBackground;
-    skin::DrawSkinText(dc, language_.Text(text::kRenameTitle), LineAt(kTitleAt.x, kTitleAt.y), kLineFormat, look);
+    DrawSkinText(dc, language_.Text(text::kRenameTitle), LineAt(Scaled(kTitleAt.x), Scaled(kTitleAt.y)), kLineFormat, look);
 }
 
 }  // namespace tamber

@@ -42,9 +42,9 @@ void CDlgRestore::PaintOver(HDC dc) {
     look.background = kTextBackground;
 
     look.colour = kMessageColour;
-    skin::DrawSkinText(dc, language_.Text(text::kRestoreMessage), kMessageRect, DT_WORDBREAK | DT_NOPREFIX, look);
+    DrawSkinText(dc, language_.Text(text::kRestoreMessage), Scaled(kMessageRect), DT_WORDBREAK | DT_NOPREFIX, look);
     look.colour = kTitleColour;
-    skin::DrawSkinText(dc, language_.Text(text::kRestoreTitle), LineAt(kTitleAt.x, kTitleAt.y), kLineFormat, look);
+    DrawSkinText(dc, language_.Text(text::kRestoreTitle), LineAt(Scaled(kTitleAt.x), Scaled(kTitleAt.y)), kLineFormat, look);
 }
 
 }  // namespace tamber

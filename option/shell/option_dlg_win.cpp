@@ -148,9 +148,24 @@ void COptionDlg::CreatePages() {
             page.reset();
             continue;
         }
-        ::SetWindowPos(page->Handle(), nullptr, place.x, place.y, place.width, place.height,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        PlacePage(*page, place);
         ::ShowWindow(page->Handle(), place.shownAtStart ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void COptionDlg::PlacePage(COptionPage& page, const PagePlace& place) {
+    const RECT rect = Scaled(RECT{place.x, place.y, place.x + place.width, place.y + place.height});
+    ::SetWindowPos(page.Handle(), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The pages follow the window to its new scale, each at its place.
+void COptionDlg::OnRescaled() {
+    for (const PagePlace& place : kPageTable) {
+        COptionPage* page = pages_[static_cast<std::size_t>(place.slot)].get();
+        if (!page) continue;
+        page->Rescale(Scale());
+        PlacePage(*page, place);
     }
 }
 
@@ -504,13 +519,13 @@ void COptionDlg::LoadSlotIntoPages(tamber::Page skip) {
 
 // The legend beside the lighting selectors.
 void COptionDlg::PaintOver(HDC dc) {
-    const win::CFont font = skin::MakeSkinFont(17, 6);
+    const win::CFont font = skin::MakeSkinFont(skin::ScaleLength(17, Scale()), skin::ScaleLength(6, Scale()));
     const win::CSelectObject select(dc, font.Get());
     ::SetBkMode(dc, TRANSPARENT);
     for (const LegendRow& row : kLegend) {
         const std::wstring text = context_->Text(row.text);
         ::SetTextColor(dc, row.colour);
-        ::TextOutW(dc, kLegendX, row.y, text.c_str(), static_cast<int>(text.size()));
+        ::TextOutW(dc, Scaled(kLegendX), Scaled(row.y), text.c_str(), static_cast<int>(text.size()));
     }
 }
 

@@ -48,6 +48,8 @@ private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
     void AttachOrLoad();
     void CreatePages();
+    void PlacePage(COptionPage& page, const PagePlace& place);
+    void OnRescaled() override;
     void BuildSkin();
     LRESULT OnInitDialog(WPARAM wParam, LPARAM lParam);
     void OnDestroy();

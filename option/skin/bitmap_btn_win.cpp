@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cut_out_win.h"
+#include "skin_scale.h"
 #include "winlib/bitmap.h"
 
 namespace tamber::skin {
@@ -103,6 +104,12 @@ void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed
     // The picture is the whole face: no frame, and no focus to tab to.
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
     ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+}
+
+void CBitmapBtn::SetScale(int newScale) {
+    if (scale == newScale) return;
+    scale = newScale;
+    font_.Close();
 }
 
 void CBitmapBtn::SetChecked(bool checked) {
@@ -217,7 +224,7 @@ void CBitmapBtn::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     if (leftHeld && !hover_) return;
     const int x = GET_X_LPARAM(lParam);
     if (::GetCapture() != hwnd_ && ::GetActiveWindow() && OwnerOrParent()) {
-        if (x >= hoverStartX) {
+        if (x >= ScaleCoordinate(hoverStartX, scale)) {
             hover_ = true;
             ::SetCapture(hwnd_);
             Repaint();
@@ -226,7 +233,7 @@ void CBitmapBtn::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     }
     POINT cursor{x, GET_Y_LPARAM(lParam)};
     ::ClientToScreen(hwnd_, &cursor);
-    if (::WindowFromPoint(cursor) != hwnd_ || x < hoverStartX) {
+    if (::WindowFromPoint(cursor) != hwnd_ || x < ScaleCoordinate(hoverStartX, scale)) {
         if (std::exchange(hover_, false)) Repaint();
         if (!leftHeld) ::ReleaseCapture();
     }
@@ -289,16 +296,16 @@ void CBitmapBtn::DrawItem(const DRAWITEMSTRUCT& item) {
 void CBitmapBtn::DrawCaption(HDC dc, const RECT& client) {
     if (!font_) {
         const win::FontFace face = win::ResolveFace(captionFontFace, FW_NORMAL);
-        font_.Attach(::CreateFontW(captionFontHeight, captionFontWidth, 0, 0, face.weight, FALSE, FALSE, FALSE,
+        font_.Attach(::CreateFontW(ScaleLength(captionFontHeight, scale), ScaleLength(captionFontWidth, scale), 0, 0, face.weight, FALSE, FALSE, FALSE,
                                    DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                                    FF_MODERN, face.name.c_str()));
     }
     CaptionSettings settings;
     settings.alignment = captionAlignment;
     settings.rectSet = captionRectSet;
-    settings.rect = captionRect;
+    settings.rect = ScaleRect(captionRect, scale);
     settings.multiLine = multiLineCaption;
-    settings.indent = captionIndent;
+    settings.indent = ScaleCoordinate(captionIndent, scale);
     const CaptionLayout layout = PlaceCaption({client.left, client.top, client.right, client.bottom}, settings);
     RECT rect{layout.rect.left, layout.rect.top, layout.rect.right, layout.rect.bottom};
 

@@ -59,7 +59,10 @@ public:
     // WM_DRAWITEM only: commands stay with the parent.
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
-    // Set by the owning window before the button is first drawn.
+    // Set by the owning window before the button is first drawn. Places
+    // and font sizes are at 100 %; the button draws them at `scale`.
+    int scale = 100;
+    void SetScale(int newScale);  // a font made for the old scale goes
     bool multiLineCaption = false;        // with a caption rectangle: wrap instead of one line
     std::int32_t hoverStartX = 0;         // hover only where the cursor's x in the button is at least this
     std::int32_t captionIndent = 0;       // left-aligned captions without a caption rectangle

@@ -44,19 +44,48 @@ std::wstring CSkinnedDialog::SkinFile(const std::wstring& name) {
     return win::ToWide(SkinPath(win::ToU16(ProgramFolder()), win::ToU16(name)));
 }
 
+std::wstring CSkinnedDialog::PictureFile(const std::wstring& name) const {
+    return win::ToWide(
+        SkinPath(win::ToU16(ProgramFolder()), SkinScaleFolder(Scale()) + win::ToU16(name)));
+}
+
+int CSkinnedDialog::ScaleOfWindow(HWND window) {
+    // Windows 10 1607 and later know each monitor's DPI; before, the
+    // system's is all there is.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    int dpi = dpiForWindow && window ? static_cast<int>(dpiForWindow(window)) : 0;
+    if (dpi <= 0) {
+        const HDC screen = ::GetDC(nullptr);
+        dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+        ::ReleaseDC(nullptr, screen);
+    }
+    return SkinScaleForDpi(dpi);
+}
+
 void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
+    pictures_ = pictures;
+    Scale();
     // A name a SCREEN section left out is no file: the picture stays empty.
-    auto load = [](const std::wstring& name, win::CBitmap& target) {
+    auto load = [this](const std::wstring& name, win::CBitmap& target) {
         if (name.empty()) {
             target.Close();
             return SIZE{0, 0};
         }
-        return LoadPicture(SkinFile(name), target);
+        return LoadPicture(PictureFile(name), target);
     };
     load(pictures.mask, mask_);
     // The normal picture and the background are the same file: decoded
     // once, it serves as both.
     backgroundSize_ = load(pictures.normal, background_);
+    // A set that lacks this window's outline or background would mix
+    // scales: the window takes the 100 % set whole instead.
+    if (scale_ != 100 && ((!pictures.mask.empty() && !mask_) || (!pictures.normal.empty() && !background_))) {
+        scale_ = 100;
+        load(pictures.mask, mask_);
+        backgroundSize_ = load(pictures.normal, background_);
+    }
     load(pictures.down, down_);
     load(pictures.over, over_);
     // The disabled picture's name differs only in case: on Windows (and
@@ -68,10 +97,43 @@ void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
                                          const wchar_t* key) {
     const ButtonEntry entry = ReadButtonEntry(SkinFile(descriptionFile), key);
-    if (button.Create(Handle(), entry.rect))
+    madeButtons_.push_back({&button, entry.rect});
+    const SkinRect rect = Scaled(entry.rect);
+    button.scale = Scale();
+    if (button.Create(Handle(), rect))
         button.SetStatePictures(background_.Get(), over_.Get(), down_.Get(),
-                                disabledIsBackground_ ? background_.Get() : disabled_.Get(), entry.rect);
+                                disabledIsBackground_ ? background_.Get() : disabled_.Get(), rect);
     return entry;
+}
+
+void CSkinnedDialog::Rescale(int scale) {
+    if (scale == Scale() || rescaling_) return;
+    rescaling_ = true;
+    scale_ = scale;
+    LoadPictures(pictures_);
+    for (const MadeButton& made : madeButtons_) {
+        if (!made.button->Handle()) continue;
+        const SkinRect rect = Scaled(made.rect);
+        made.button->SetScale(Scale());
+        ::MoveWindow(made.button->Handle(), rect.left, rect.top, rect.Width(), rect.Height(), FALSE);
+        made.button->SetStatePictures(background_.Get(), over_.Get(), down_.Get(),
+                                      disabledIsBackground_ ? background_.Get() : disabled_.Get(), rect);
+    }
+    ::SetWindowRgn(Handle(), nullptr, FALSE);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, backgroundSize_.cx, backgroundSize_.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyRegion(false);
+    OnRescaled();
+    if (statePicturesReleased_) ReleaseStatePictures();
+    ::InvalidateRect(Handle(), nullptr, TRUE);
+    rescaling_ = false;
+}
+
+void CSkinnedDialog::DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format,
+                                  SkinText look) const {
+    look.height = ScaleLength(look.height, Scale());
+    look.width = ScaleLength(look.width, Scale());
+    skin::DrawSkinText(dc, text, rect, format, look);
 }
 
 SkinRect CSkinnedDialog::AreaRect(const std::wstring& descriptionFile, const wchar_t* key) const {
@@ -79,6 +141,7 @@ SkinRect CSkinnedDialog::AreaRect(const std::wstring& descriptionFile, const wch
 }
 
 void CSkinnedDialog::ReleaseStatePictures() {
+    statePicturesReleased_ = true;
     over_.Close();
     down_.Close();
     disabled_.Close();
@@ -131,6 +194,18 @@ LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint covers everything
+    case WM_DPICHANGED:
+        // Moved to a monitor of another scale: the window is built again
+        // in that scale's pictures where the system suggests.
+        if ((::GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_CHILD) == 0) {
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            Rescale(SkinScaleForDpi(LOWORD(wParam)));
+            if (suggested)
+                ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, 0, 0,
+                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        break;
     case WM_DESTROY: {
         const LRESULT result = Default(message, wParam, lParam);
         DeletePictures();

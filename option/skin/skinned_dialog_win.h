@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "bitmap_btn_win.h"
 #include "skin_description.h"
@@ -32,6 +33,18 @@ struct SkinPictures {
     static SkinPictures FromScreen(const std::wstring& descriptionFile);
 };
 
+// Draws one line or a wrapped block of text in the skin's face. The font
+// is made per call: these windows paint rarely and their texts are few.
+struct SkinText {
+    int height = 18;
+    int width = 7;
+    COLORREF colour = 0xFDFDFD;
+    bool transparent = true;
+    COLORREF background = 0x1F1F1F;  // when not transparent
+};
+void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, const SkinText& look);
+win::CFont MakeSkinFont(int height, int width);
+
 class CSkinnedDialog : public win::CDialog {
 public:
     // The folder of the running program, with its trailing backslash.
@@ -39,6 +52,14 @@ public:
     // Tests and tools point the skin at another program folder.
     static void SetProgramFolder(std::wstring folder);
     static std::wstring SkinFile(const std::wstring& name);
+    // A picture of this window's scale: from the skin folder's set for it.
+    std::wstring PictureFile(const std::wstring& name) const;
+    // The display scale the system gives `window` (its monitor's DPI).
+    static int ScaleOfWindow(HWND window);
+
+    // Builds the window again at another scale: its pictures, region and
+    // size, the buttons made by CreateButton, then OnRescaled for the rest.
+    void Rescale(int scale);
 
     SIZE BackgroundSize() const { return backgroundSize_; }
     HBITMAP Background() const { return background_.Get(); }
@@ -47,18 +68,24 @@ public:
     // coordinate, size and font height the program has at 100 % goes
     // through Scaled() before it meets this window; rectangles from the
     // description file (CreateButton, AreaRect) come scaled already.
-    int Scale() const { return scale_; }
-    int Scaled(int value) const { return ScaleCoordinate(value, scale_); }
+    int Scale() const {
+        if (scale_ == 0 && Handle()) scale_ = ScaleOfWindow(Handle());
+        return scale_ ? scale_ : 100;
+    }
+    int Scaled(int value) const { return ScaleCoordinate(value, Scale()); }
     RECT Scaled(const RECT& rect) const;
-    SkinRect Scaled(const SkinRect& rect) const { return ScaleRect(rect, scale_); }
+    SkinRect Scaled(const SkinRect& rect) const { return ScaleRect(rect, Scale()); }
 
 protected:
-    // Loads the mask, the background and the four state pictures.
+    // Loads the mask, the background and the four state pictures of the
+    // set for this window's display scale (the 100 % set where that set
+    // lacks the window's mask or background).
     void LoadPictures(const SkinPictures& pictures);
 
     // Creates `button` from entry `key` of section BUTTONINFO of the skin
-    // file `descriptionFile`, with its four cut-outs. A missing key gives an
-    // invisible, unclickable button that still exists.
+    // file `descriptionFile`, with its four cut-outs, at this window's
+    // scale; the entry comes back as the file has it, at 100 %. A missing
+    // key gives an invisible, unclickable button that still exists.
     ButtonEntry CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile, const wchar_t* key);
 
     // The rectangle of entry `key` of an area the description file only
@@ -88,6 +115,14 @@ protected:
 
     void DeletePictures();
 
+    // After Rescale has done the pictures and buttons: places and sizes of
+    // the window's other children, fonts, child skinned windows.
+    virtual void OnRescaled() {}
+
+    // Text in the skin's face at this window's scale; `rect` is in this
+    // window's pixels, the look's font size at 100 %.
+    void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, SkinText look) const;
+
     // Paint, no erasing, and the pictures deleted after the default
     // destruction; everything else as the base does.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -97,20 +132,18 @@ protected:
     win::CBitmap over_, down_, disabled_;  // the normal state is the background
     bool disabledIsBackground_ = false;
     SIZE backgroundSize_{};
-    int scale_ = 100;
-};
+    mutable int scale_ = 0;  // decided when first asked for, from the window's monitor
 
-// Draws one line or a wrapped block of text in the skin's face. The font
-// is made per call: these windows paint rarely and their texts are few.
-struct SkinText {
-    int height = 18;
-    int width = 7;
-    COLORREF colour = 0xFDFDFD;
-    bool transparent = true;
-    COLORREF background = 0x1F1F1F;  // when not transparent
+private:
+    struct MadeButton {
+        CBitmapBtn* button;
+        SkinRect rect;  // at 100 %
+    };
+    std::vector<MadeButton> madeButtons_;
+    SkinPictures pictures_;
+    bool rescaling_ = false;
+    bool statePicturesReleased_ = false;
 };
-void DrawSkinText(HDC dc, const std::wstring& text, const RECT& rect, UINT format, const SkinText& look);
-win::CFont MakeSkinFont(int height, int width);
 
 inline constexpr const wchar_t* kSkinFontFace = win::kSuiteFace;
 

@@ -45,6 +45,21 @@ void MonitorFolder::AddOption() const {
     ::FindClose(find);
 }
 
+void MonitorFolder::AddScaledSkins() const {
+    for (const wchar_t* scale : {L"125", L"150", L"200"}) {
+        const std::wstring from = std::wstring(L"app\\Skins\\") + scale + L"\\";
+        const std::wstring to = std::wstring(L"Skins\\") + scale + L"\\";
+        ::CreateDirectoryW((Path() + to).c_str(), nullptr);
+        WIN32_FIND_DATAW found;
+        const HANDLE find = ::FindFirstFileW(BuiltFile(from + L"*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) Add(from + found.cFileName, to + found.cFileName);
+        } while (::FindNextFileW(find, &found));
+        ::FindClose(find);
+    }
+}
+
 ChildProcess::~ChildProcess() {
     if (process_ && !WaitForExit(0)) {
         ::TerminateProcess(process_.Get(), 99);

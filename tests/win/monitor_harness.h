@@ -24,6 +24,8 @@ public:
     void Add(const std::wstring& builtRelative, const std::wstring& asName) const;
     // Option.exe and every file of the built skin.
     void AddOption() const;
+    // The skin's picture sets for the larger display scales as well.
+    void AddScaledSkins() const;
 };
 
 class ChildProcess {

@@ -22,6 +22,7 @@
 #include "option/shell/replace_file_win.h"
 #include "option/skin/skin_description.h"
 #include "option/skin/picture_win.h"
+#include "option/skin/region_win.h"
 #include "option/skin/skin_file_win.h"
 #include "virtual_mouse_harness.h"
 #include "winlib/bitmap.h"
@@ -1283,4 +1284,127 @@ TEST(OptionAlone, AHotSpotChoosesItsButtonButNeverTheOnlyPrimaryClick) {
     const HWND label = ButtonOf(layout, spots, L"21");
     ASSERT_TRUE(label);
     EXPECT_TRUE(::IsWindowVisible(label));
+}
+
+// --- display scale -------------------------------------------------------------
+
+namespace {
+
+// The desktop's DPI as a program reads it when it starts; the value that
+// was there comes back at the end.
+class DisplayDpi {
+public:
+    explicit DisplayDpi(DWORD dpi) {
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                          &key_, nullptr);
+        DWORD size = sizeof previous_;
+        had_ = ::RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
+                                  &size) == ERROR_SUCCESS;
+        ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~DisplayDpi() {
+        if (had_)
+            ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                             sizeof previous_);
+        else
+            ::RegDeleteValueW(key_, L"LogPixels");
+        ::RegCloseKey(key_);
+    }
+    DisplayDpi(const DisplayDpi&) = delete;
+    DisplayDpi& operator=(const DisplayDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD previous_ = 0;
+    bool had_ = false;
+};
+
+SIZE PictureSize(const std::wstring& path) {
+    win::CBitmap picture;
+    return skin::LoadPicture(path, picture);
+}
+
+// The child button of `window` whose client rectangle is `rect`.
+HWND ButtonAt(HWND window, const RECT& rect) {
+    struct Search {
+        HWND parent;
+        RECT rect;
+        HWND found = nullptr;
+    } search{window, rect};
+    ::EnumChildWindows(
+        window,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            if (::GetParent(child) != s->parent) return TRUE;
+            RECT r;
+            ::GetWindowRect(child, &r);
+            ::MapWindowPoints(nullptr, s->parent, reinterpret_cast<POINT*>(&r), 2);
+            if (::EqualRect(&r, &s->rect)) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+}  // namespace
+
+TEST(OptionScaled, At200PercentTheWindowItsButtonsAndItsOutlineAreTwiceTheirSize) {
+    OptionFolder folder;
+    folder.AddScaledSkins();
+    const SIZE base = PictureSize(folder.Path() + L"Skins\\main_normal.JPG");
+    ASSERT_GT(base.cx, 0);
+    const DisplayDpi dpi(192);
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const HWND window = option.Window();
+
+    RECT client;
+    ::GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 2 * base.cx);
+    EXPECT_EQ(client.bottom, 2 * base.cy);
+
+    // Every button of the description file sits at its rectangle times two.
+    const std::wstring description = folder.Path() + L"Skins\\skin_main.ini";
+    int buttons = 0;
+    for (int key = 0; key <= 34; ++key) {
+        const skin::ButtonEntry entry = skin::ReadButtonEntry(description, std::to_wstring(key));
+        if (entry.rect.Width() <= 0) continue;
+        const RECT scaled{2 * entry.rect.left, 2 * entry.rect.top, 2 * entry.rect.right, 2 * entry.rect.bottom};
+        EXPECT_TRUE(ButtonAt(window, scaled)) << "button " << key;
+        ++buttons;
+    }
+    EXPECT_GT(buttons, 20);
+
+    // The outline is the 200 % mask's.
+    win::CBitmap mask;
+    ASSERT_GT(skin::LoadPicture(folder.Path() + L"Skins\\200\\main_mask.bmp", mask).cx, 0);
+    const win::CRegion expected = skin::RegionFromMask(mask.Get());
+    const win::CRegion actual(::CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(::GetWindowRgn(window, actual.Get()), ERROR);
+    EXPECT_TRUE(::EqualRgn(expected.Get(), actual.Get()));
+
+    // A press at the centre of the scaled "rename" button is that button's:
+    // its dialog comes up, itself at twice its size.
+    const skin::ButtonEntry rename = skin::ReadButtonEntry(description, L"10");
+    POINT centre{rename.rect.left + rename.rect.right, rename.rect.top + rename.rect.bottom};
+    ::ClientToScreen(window, &centre);
+    const HWND pressed = ::WindowFromPoint(centre);
+    const RECT renameRect{2 * rename.rect.left, 2 * rename.rect.top, 2 * rename.rect.right, 2 * rename.rect.bottom};
+    ASSERT_EQ(pressed, ButtonAt(window, renameRect));
+    POINT inButton = centre;
+    ::ScreenToClient(pressed, &inButton);
+    ::PostMessageW(pressed, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(inButton.x, inButton.y));
+    ::PostMessageW(pressed, WM_LBUTTONUP, 0, MAKELPARAM(inButton.x, inButton.y));
+    const HWND dialog = option.WaitForDialog(5000);
+    ASSERT_TRUE(dialog);
+    const SIZE bar = PictureSize(folder.Path() + L"Skins\\bar_normal.JPG");
+    RECT dialogClient;
+    ::GetClientRect(dialog, &dialogClient);
+    EXPECT_EQ(dialogClient.right, 2 * bar.cx);
+    EXPECT_EQ(dialogClient.bottom, 2 * bar.cy);
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    option.Settle();
 }
