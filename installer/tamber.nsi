@@ -110,6 +110,10 @@ Section "${PRODUCT}" SecProgram
     SectionIn RO
     Call EndSuite
     SetOutPath "$INSTDIR"
+    ; The skin is replaced whole, its scaled sets (Skins\125\ ...) with it:
+    ; a picture an older version left would not match the new description
+    ; files.
+    RMDir /r "$INSTDIR\Skins"
     ; The programs only: config.ini and config\ are the user's and are never
     ; part of the setup, so an upgrade leaves them as they are.
     File /r "${STAGE}\*.*"
@@ -155,6 +159,7 @@ Section "Uninstall"
     Delete "$INSTDIR\devgate.dll"
     Delete "$INSTDIR\devgate.ini"
     Delete "$INSTDIR\Lang.dll"
+    ; The skin with its scaled sets in the sub-folders.
     RMDir /r "$INSTDIR\Skins"
     Delete "$INSTDIR\Uninstall.exe"
 

@@ -3,19 +3,30 @@ the looks of the button kinds and the decorative pieces (icons, wordmark,
 the drawn mouse).
 
 A look is `look(svg, rect, state)` with state "normal", "over" or "down".
-Looks draw in window coordinates; the caller clips them to the button
-rectangle. Button looks that fill their whole rectangle keep their edge on
+Looks draw in window coordinates at 100 %; the caller clips them to the
+button rectangle. Button looks that fill their whole rectangle keep their edge on
 the rectangle's edge, so the seam where the program pastes a cut-out over
 the background falls on a drawn edge; looks that float on the background
 keep a margin of plain background inside the rectangle instead.
+
+Every picture is drawn in coordinates at 100 %; at a larger scale the
+caller puts the drawing in a scaling group and says so with at_scale().
+Whole-pixel edges at 100 % then still land on whole pixels: rect(),
+frame() and chamfer_path() move each edge with a whole coordinate to the
+pixel edge the program's own rounding gives (layout.scale), and the
+outlines are cut at the scale itself, so a frame agrees with the mask.
+Everything else (curves, text, glyphs) is simply drawn larger.
 """
 
 from __future__ import annotations
 
 import math
+from contextlib import contextmanager
+from functools import lru_cache
+from fractions import Fraction
 from xml.sax.saxutils import escape
 
-from layout import Outline, Rect, ring, runs_path
+from layout import Outline, Rect, band, ring, runs_path, scale
 
 # --- colours ----------------------------------------------------------------
 
@@ -31,6 +42,70 @@ WHITE = "#fdfdfd"
 FONT = "Roboto Condensed"
 
 LED_COLOURS = ["#ff1010", "#ffe20a", "#18e030", "#12e0e8", "#f6f6f6", "#1c4cff", "#f01cf0"]
+
+
+# --- scale ------------------------------------------------------------------
+
+# Device pixels per unit along x and y while a picture is drawn, and the
+# scale in percent when both are the same.
+_scale: tuple[Fraction, Fraction] = (Fraction(1), Fraction(1))
+_percent: int | None = 100
+
+
+@contextmanager
+def at_scale(percent: int | None = 100, fx: Fraction | None = None, fy: Fraction | None = None):
+    """Draw at `percent` (a window or a plain picture), or with the exact
+    factors fx, fy (a grid of tiles, whose tiles are scaled on their own)."""
+    global _scale, _percent
+    saved = _scale, _percent
+    if percent is not None:
+        _scale, _percent = (Fraction(percent, 100), Fraction(percent, 100)), percent
+    else:
+        _scale, _percent = (fx, fy), None
+    try:
+        yield
+    finally:
+        _scale, _percent = saved
+
+
+def _device(v, f: Fraction):
+    """The device pixel edge of a whole coordinate: v * f to the nearest
+    whole, halves up (layout.scale); None for any other coordinate."""
+    if v != int(v):
+        return None
+    return (2 * int(v) * f.numerator + f.denominator) // (2 * f.denominator)
+
+
+def _snap(v, f: Fraction):
+    """A whole coordinate moved to where its pixel edge falls at the scale;
+    other coordinates (and every coordinate at 100 %) as they are."""
+    device = None if f == 1 else _device(v, f)
+    return v if device is None else device * f.denominator / f.numerator
+
+
+def snap_x(v):
+    return _snap(v, _scale[0])
+
+
+def snap_y(v):
+    return _snap(v, _scale[1])
+
+
+def _edges(x, y, w, h):
+    """x, y, w, h with each edge snapped on its own; a size between two
+    snapped edges is their distance in whole device pixels."""
+    if _scale == (1, 1):
+        return x, y, w, h
+    out = []
+    for start, size, f in ((x, w, _scale[0]), (y, h, _scale[1])):
+        a, b = _device(start, f), _device(start + size, f)
+        if a is not None and b is not None:
+            out.append((a * f.denominator / f.numerator, (b - a) * f.denominator / f.numerator))
+        else:
+            lo = _snap(start, f)
+            out.append((lo, _snap(start + size, f) - lo))
+    (x, w), (y, h) = out
+    return x, y, w, h
 
 
 # --- document ---------------------------------------------------------------
@@ -85,13 +160,27 @@ def _stops(stops) -> str:
 
 
 def rect(x, y, w, h, fill, extra: str = "") -> str:
+    x, y, w, h = _edges(x, y, w, h)
     return f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="{fill}"{extra}/>'
 
 
 def frame(x, y, w, h, colour, t: int = 1, extra: str = "") -> str:
     """A crisp rectangular frame `t` pixels wide lying inside x, y, w, h."""
+    if _scale != (1, 1):
+        ox, oy, ow, oh = _edges(x, y, w, h)
+        ix, iy, iw, ih = _edges(x + t, y + t, w - 2 * t, h - 2 * t)
+        return (f'<path fill-rule="evenodd" fill="{colour}"{extra} d="M{ox} {oy}h{ow}v{oh}h{-ow}z'
+                f'M{ix} {iy}v{ih}h{iw}v{-ih}z"/>')
     return (f'<path fill-rule="evenodd" fill="{colour}"{extra} d="M{x} {y}h{w}v{h}h{-w}z'
             f'M{x + t} {y + t}v{h - 2 * t}h{w - 2 * t}v{2 * t - h}z"/>')
+
+
+def hline(x0, x1, y: int, colour, opacity) -> str:
+    """A line of `colour` at `opacity` over pixel row `y`, from x0 to x1."""
+    if _scale != (1, 1):
+        top, bottom = snap_y(y), snap_y(y + 1)
+        return f'<path d="M{x0} {top}H{x1}V{bottom}H{x0}Z" fill="{colour}" fill-opacity="{opacity}"/>'
+    return f'<path d="M{x0} {y + 0.5}H{x1}" stroke="{colour}" stroke-opacity="{opacity}"/>'
 
 
 def label(x, y, s, size, fill, weight=400, spacing=0.0, anchor="start", extra="") -> str:
@@ -102,17 +191,40 @@ def label(x, y, s, size, fill, weight=400, spacing=0.0, anchor="start", extra=""
 def chamfer_path(x, y, w, h, c) -> str:
     """A rectangle with its top-left and bottom-right corners cut at 45
     degrees: the window outline's own gesture, repeated on the controls."""
+    x, y, w, h = _edges(x, y, w, h)
     return (f"M{x + c} {y}H{x + w}V{y + h - c}L{x + w - c} {y + h}H{x}V{y + c}Z")
 
 
 # --- outlines drawn in pictures -------------------------------------------
 
+def _outline_path(svg: Svg, o: Outline, ox: int, oy: int, fill: str, depth: int | None) -> None:
+    """The outline's pixels (or its `depth`-th ring) at ox, oy. At a scale
+    the outline is cut at that scale, its place scaled, and a ring of 100 %
+    becomes the rings between its scaled inner and outer edges; drawn in
+    device pixels, so it is exactly what a mask of that scale cuts."""
+    if _percent is None:
+        raise ValueError("outlines are drawn in windows, whose scale is the same along x and y")
+    d = _outline_data(o, ox, oy, depth, _percent)
+    if _percent == 100:
+        svg.add(f'<path fill="{fill}" d="{d}"/>')
+    else:
+        svg.add(f'<g transform="scale({100 / _percent})"><path fill="{fill}" d="{d}"/></g>')
+
+
+@lru_cache(maxsize=None)
+def _outline_data(o: Outline, ox: int, oy: int, depth: int | None, p: int) -> str:
+    rows = o.runs() if p == 100 else o.scaled(p).runs()
+    if depth is not None:
+        rows = ring(rows, depth) if p == 100 else band(rows, scale(depth, p), scale(depth + 1, p))
+    return runs_path(rows, scale(ox, p), scale(oy, p))
+
+
 def outline_fill(svg: Svg, o: Outline, ox: int, oy: int, fill: str) -> None:
-    svg.add(f'<path fill="{fill}" d="{runs_path(o.runs(), ox, oy)}"/>')
+    _outline_path(svg, o, ox, oy, fill, None)
 
 
 def outline_ring(svg: Svg, o: Outline, ox: int, oy: int, fill: str, depth: int = 0) -> None:
-    svg.add(f'<path fill="{fill}" d="{runs_path(ring(o.runs(), depth), ox, oy)}"/>')
+    _outline_path(svg, o, ox, oy, fill, depth)
 
 
 def panel(svg: Svg, o: Outline, ox: int, oy: int, fill: str = PANEL, edge: str = PANEL_LINE) -> None:
@@ -209,7 +321,7 @@ def _plate(svg: Svg, r: Rect, state: str, c: int = 4) -> None:
     # too, which leaves a chamfer of c + sqrt(2) - 2 from the inner corner.
     svg.add(f'<path d="{chamfer_path(x + 1, y + 1, w - 2, h - 2, c + math.sqrt(2) - 2)}" fill="{body}"/>')
     # A 1 px line under the top edge: light on a raised button, shadow on a pressed one.
-    svg.add(f'<path d="M{x + c + 0.5} {y + 1.5}H{x + w - 1.5}" stroke="{shine}" stroke-opacity="{shine_op}"/>')
+    svg.add(hline(x + c + 0.5, x + w - 1.5, y + 1, shine, shine_op))
 
 
 def text_button(svg: Svg, r: Rect, state: str) -> None:
@@ -222,7 +334,7 @@ def primary_button(svg: Svg, r: Rect, state: str) -> None:
     _plate(svg, r, state)
     if state != "down":
         x0, x1 = r.x + 4, r.right - 7
-        svg.add(f'<path d="M{x0} {r.bottom - 2.5}H{x1}" stroke="{RED}" stroke-width="1" stroke-opacity="0.9"/>')
+        svg.add(hline(x0, x1, r.bottom - 3, RED, 0.9))
 
 
 def settings_button(svg: Svg, r: Rect, state: str) -> None:

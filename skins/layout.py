@@ -1,18 +1,37 @@
 """Geometry of a skinned window: its outline, its buttons and the places the
 program covers or writes on, with the checks that keep them apart.
 
-Everything here is in client pixels of the window, which are also pixel
-positions in its pictures. A rectangle is x, y, width, height with the right
-and bottom edges excluded, exactly as the description files state it.
+Everything here is in client pixels of the window at 100 %, which are also
+pixel positions in its pictures at 100 %. A rectangle is x, y, width, height
+with the right and bottom edges excluded, exactly as the description files
+state it. The pictures are also drawn at larger scales; the program turns
+each coordinate of the description files into pixels of such a set with
+scale(), so every size and place at a scale comes from it too.
 """
 
 from __future__ import annotations
 
 import math
-from dataclasses import dataclass, field
+from functools import lru_cache
+from dataclasses import dataclass, field, replace
 from typing import Callable, Optional
 
 STATES = ("normal", "over", "down")
+
+# The scales the pictures are drawn at, in percent. 100 % is the Skins
+# folder itself, every other scale a sub-folder named after it.
+SCALES = (100, 125, 150, 200)
+
+
+def scale(v: int, percent: int) -> int:
+    """A coordinate at 100 % in pixels of `percent`: to the nearest pixel,
+    halves up, exactly as the program rounds it."""
+    return (v * percent + 50) // 100
+
+
+def scale_folder(percent: int) -> str:
+    """Where the pictures of a scale go inside the Skins folder."""
+    return "" if percent == 100 else f"{percent}/"
 
 
 @dataclass(frozen=True)
@@ -44,6 +63,14 @@ class Rect:
 
     def within(self, w: int, h: int) -> bool:
         return self.x >= 0 and self.y >= 0 and self.right <= w and self.bottom <= h
+
+    def scaled(self, percent: int) -> "Rect":
+        """Edge by edge, so rectangles that touch at 100 % still touch."""
+        x, y = scale(self.x, percent), scale(self.y, percent)
+        return Rect(x, y, scale(self.right, percent) - x, scale(self.bottom, percent) - y)
+
+    def shrunk(self, n: int) -> "Rect":
+        return Rect(self.x + n, self.y + n, max(0, self.w - 2 * n), max(0, self.h - 2 * n))
 
     def __str__(self) -> str:
         return f"({self.x},{self.y} {self.w}x{self.h})"
@@ -95,15 +122,14 @@ class Outline:
     h: int
     corners: tuple[Corner, Corner, Corner, Corner] = (SQUARE, SQUARE, SQUARE, SQUARE)
 
+    def scaled(self, percent: int) -> "Outline":
+        """The outline of the picture at `percent`: its size and every
+        corner's size scaled, then cut pixel by pixel as at 100 %."""
+        return Outline(scale(self.w, percent), scale(self.h, percent),
+                       tuple(Corner(c.kind, scale(c.size, percent)) for c in self.corners))
+
     def runs(self) -> list[Run]:
-        tl, tr, br, bl = self.corners
-        rows: list[Run] = []
-        for y in range(self.h):
-            up, down = y, self.h - 1 - y
-            start = max(tl.cut(up), bl.cut(down))
-            end = self.w - max(tr.cut(up), br.cut(down))
-            rows.append((start, end) if start < end else None)
-        return rows
+        return list(_runs(self))
 
     def contains(self, r: Rect) -> bool:
         rows = self.runs()
@@ -114,6 +140,18 @@ class Outline:
             if run is None or r.x < run[0] or r.right > run[1]:
                 return False
         return True
+
+
+@lru_cache(maxsize=None)
+def _runs(o: Outline) -> tuple[Run, ...]:
+    tl, tr, br, bl = o.corners
+    rows: list[Run] = []
+    for y in range(o.h):
+        up, down = y, o.h - 1 - y
+        start = max(tl.cut(up), bl.cut(down))
+        end = o.w - max(tr.cut(up), br.cut(down))
+        rows.append((start, end) if start < end else None)
+    return tuple(rows)
 
 
 def erode(rows: list[Run]) -> list[Run]:
@@ -132,21 +170,29 @@ def erode(rows: list[Run]) -> list[Run]:
     return out
 
 
+def band(rows: list[Run], outer: int, inner: int) -> list[list[tuple[int, int]]]:
+    """Per row, the segments of the rings `outer` to `inner` - 1 inside the
+    outline (ring 0 = the pixels that touch the outside)."""
+    for _ in range(outer):
+        rows = erode(rows)
+    core = rows
+    for _ in range(inner - outer):
+        core = erode(core)
+    result: list[list[tuple[int, int]]] = []
+    for run, hole in zip(rows, core):
+        if run is None:
+            result.append([])
+        elif hole is None:
+            result.append([run])
+        else:
+            result.append([seg for seg in ((run[0], hole[0]), (hole[1], run[1])) if seg[0] < seg[1]])
+    return result
+
+
 def ring(rows: list[Run], depth: int = 0) -> list[list[tuple[int, int]]]:
     """Per row, the segments of the `depth`-th ring of pixels inside the
     outline (0 = the pixels that touch the outside)."""
-    for _ in range(depth):
-        rows = erode(rows)
-    inner = erode(rows)
-    result: list[list[tuple[int, int]]] = []
-    for run, core in zip(rows, inner):
-        if run is None:
-            result.append([])
-        elif core is None:
-            result.append([run])
-        else:
-            result.append([seg for seg in ((run[0], core[0]), (core[1], run[1])) if seg[0] < seg[1]])
-    return result
+    return band(rows, depth, depth + 1)
 
 
 def runs_path(rows, ox: int = 0, oy: int = 0) -> str:
@@ -207,21 +253,69 @@ class Picture:
     thumb, a list row's picture): drawn by `draw(svg)` on a w x h canvas
     and written as a 24-bit BMP. With `key`, the picture carries its own
     outline: its top-left pixel must be exactly that colour, and the
-    program cuts every pixel of it away."""
+    program cuts every pixel of it away. With `grid` (columns, rows), the
+    picture is that many equal tiles, whose size the program takes from
+    the bitmap's: at every scale it stays an exact grid of scaled tiles."""
     name: str
     w: int
     h: int
     draw: Callable
     key: Optional[tuple[int, int, int]] = None
+    grid: Optional[tuple[int, int]] = None
+
+    def size_at(self, percent: int) -> tuple[int, int]:
+        if self.grid is None:
+            return scale(self.w, percent), scale(self.h, percent)
+        columns, rows = self.grid
+        return (columns * scale(self.w // columns, percent), rows * scale(self.h // rows, percent))
 
 
-def check_picture(pic: Picture, rgb: bytes) -> list[str]:
-    """What would make the program show a picture wrongly: a wrong size, or
-    a key colour that is not exactly in the top-left pixel."""
-    if len(rgb) != pic.w * pic.h * 3:
-        return [f"{pic.name}: not {pic.w}x{pic.h}"]
-    if pic.key is not None and tuple(rgb[0:3]) != pic.key:
-        return [f"{pic.name}: top-left pixel {tuple(rgb[0:3])} is not the key colour {pic.key}"]
+def key_fringe(rgb: bytes, w: int, h: int, key: tuple[int, int, int]) -> Optional[tuple[int, int]]:
+    """The first pixel beside the key colour that is a blend of the key and
+    a neighbouring colour: anti-aliasing into the key, which the program
+    does not cut away and shows as a halo. None when the edges are clean."""
+    def at(x: int, y: int) -> tuple[int, ...]:
+        return tuple(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3])
+
+    for y in range(h):
+        for x in range(w):
+            c = at(x, y)
+            if c == key:
+                continue
+            around = [(x + dx, y + dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                      if (dx or dy) and 0 <= x + dx < w and 0 <= y + dy < h]
+            if not any(at(*n) == key for n in around if n[0] == x or n[1] == y):
+                continue
+            for n in around:
+                q = at(*n)
+                if q in (key, c):
+                    continue
+                # c = key + t (q - key) for one t strictly between 0 and 1?
+                axis = max(range(3), key=lambda i: abs(q[i] - key[i]))
+                span = q[axis] - key[axis]
+                t = (c[axis] - key[axis]) / span
+                if 0.02 < t < 0.98 and all(abs(c[i] - (key[i] + t * (q[i] - key[i]))) <= 2 for i in range(3)):
+                    return x, y
+    return None
+
+
+def check_picture(pic: Picture, rgb: bytes, percent: int = 100) -> list[str]:
+    """What would make the program show a picture wrongly: a wrong size
+    (at a scale: not the scaled size, or for a grid not whole scaled
+    tiles), a key colour that is not exactly in the top-left pixel, or
+    edges blended into the key colour."""
+    w, h = pic.size_at(percent)
+    where = pic.name if percent == 100 else f"{percent}/{pic.name}"
+    if pic.grid is not None and (pic.w % pic.grid[0] or pic.h % pic.grid[1]):
+        return [f"{where}: {pic.w}x{pic.h} is not {pic.grid[0]}x{pic.grid[1]} equal tiles"]
+    if len(rgb) != w * h * 3:
+        return [f"{where}: not {w}x{h}"]
+    if pic.key is not None:
+        if tuple(rgb[0:3]) != pic.key:
+            return [f"{where}: top-left pixel {tuple(rgb[0:3])} is not the key colour {pic.key}"]
+        fringe = key_fringe(rgb, w, h, pic.key)
+        if fringe is not None:
+            return [f"{where}: pixel {fringe} blends into the key colour {pic.key}"]
     return []
 
 
@@ -243,6 +337,15 @@ class Window:
     @property
     def h(self) -> int:
         return self.outline.h
+
+    def scaled(self, percent: int) -> "Window":
+        """The window's geometry in pixels of `percent`: what its pictures
+        at that scale are checked against. The drawing stays at 100 %."""
+        if percent == 100:
+            return self
+        return replace(self, outline=self.outline.scaled(percent),
+                       buttons=[replace(b, rect=b.rect.scaled(percent)) for b in self.buttons],
+                       areas=[replace(a, rect=a.rect.scaled(percent)) for a in self.areas])
 
 
 def validate(win: Window) -> list[str]:

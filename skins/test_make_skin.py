@@ -10,6 +10,7 @@ import sys
 
 sys.dont_write_bytecode = True
 
+import shutil  # noqa: E402
 import struct  # noqa: E402
 import unittest  # noqa: E402
 from pathlib import Path  # noqa: E402
@@ -17,9 +18,10 @@ from tempfile import TemporaryDirectory  # noqa: E402
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+import art  # noqa: E402
 import make_skin  # noqa: E402
-from layout import (Area, Button, Corner, Outline, Picture, Rect, Window, bevel, check_picture,  # noqa: E402
-                    ini_text, ring, round_, spot, validate)
+from layout import (SCALES, Area, Button, Corner, Outline, Picture, Rect, Window, bevel,  # noqa: E402
+                    check_picture, ini_text, key_fringe, ring, round_, scale, spot, validate)
 
 
 def nothing(*_):
@@ -336,6 +338,294 @@ class MaskTest(unittest.TestCase):
                     else:
                         with self.assertRaisesRegex(make_skin.SkinError, error):
                             make_skin.check_mask_bmp(path, win)
+
+
+# --- the sets at 125, 150 and 200 % -----------------------------------------
+
+class ScaleTest(unittest.TestCase):
+    def test_coordinates_round_halves_up_as_the_program_does(self):
+        cases = [(1, 150, 2), (3, 150, 5), (2, 125, 3), (6, 125, 8), (13, 125, 16), (7, 200, 14), (0, 150, 0),
+                 (-1, 150, -1), (-3, 125, -4), (784, 125, 980), (724, 150, 1086)]
+        for v, percent, expected in cases:
+            with self.subTest(v=v, percent=percent):
+                self.assertEqual(scale(v, percent), expected)
+
+    def test_rectangles_are_scaled_edge_by_edge_so_neighbours_keep_touching(self):
+        # 1 px wide columns side by side: at 150 % they come out 2, 1, 2, 1 wide,
+        # never overlapping and never leaving a gap.
+        row = [Rect(x, 0, 1, 1) for x in range(6)]
+        for percent in SCALES:
+            with self.subTest(percent=percent):
+                scaled = [r.scaled(percent) for r in row]
+                for a, b in zip(scaled, scaled[1:]):
+                    self.assertEqual(a.right, b.x)
+                self.assertEqual(scaled[-1].right, scale(6, percent))
+        self.assertEqual([r.scaled(150).w for r in row], [2, 1, 2, 1, 2, 1])
+        # Width comes from the edges, not from scaling the width.
+        self.assertEqual(Rect(1, 1, 2, 2).scaled(150), Rect(2, 2, 3, 3))
+
+    def test_outline_size_and_corners_are_scaled(self):
+        o = Outline(9, 6, (bevel(3), round_(2), Corner(), bevel(1)))
+        self.assertEqual(o.scaled(200), Outline(18, 12, (bevel(6), round_(4), Corner(), bevel(2))))
+        self.assertEqual(o.scaled(125), Outline(11, 8, (bevel(4), round_(3), Corner("square", 0), bevel(1))))
+        win = window()
+        self.assertIs(win.scaled(100), win)
+
+    def test_window_geometry_at_a_scale(self):
+        win = window([button(1, 2, 1, 3, 2)], [Area("legend", Rect(0, 3, 8, 2))], outline=Outline(8, 5))
+        at = win.scaled(150)
+        self.assertEqual((at.w, at.h), (12, 8))
+        self.assertEqual(at.buttons[0].rect, Rect(3, 2, 5, 3))
+        self.assertEqual(at.areas[0].rect, Rect(0, 5, 12, 3))
+        self.assertEqual(win.buttons[0].rect, Rect(2, 1, 3, 2), "the window itself stays at 100 %")
+
+    def test_a_button_that_reaches_into_a_corner_only_at_a_scale_is_reported(self):
+        o = Outline(40, 30, (round_(5), Corner(), Corner(), Corner()))
+        win = window([button(1, 1, 1, 4, 4)], outline=o)
+        self.assertEqual(validate(win), [])
+        errors = make_skin.check_layout([win])
+        for percent in (125, 200):
+            self.assertTrue(any("cut corner" in e and e.endswith(f"at {percent} %") for e in errors), errors)
+        self.assertFalse(any("at 150 %" in e for e in errors), errors)
+
+    def test_each_scale_lists_every_picture_and_mask_but_no_description(self):
+        a = window([button(1, 5, 5, 10, 10)], name="a", ini="a.ini")
+        b = window([button(1, 5, 5, 10, 10)], name="b", ini="b.ini")
+        b.mask = a.mask
+        pic = Picture("tiles.bmp", 2, 2, nothing)
+        names = make_skin.output_names([a, b], [pic])
+        at_100 = ["a_mask.bmp", "a_normal.JPG", "a_over.JPG", "a_down.JPG", "b_normal.JPG", "b_over.JPG",
+                  "b_down.JPG", "tiles.bmp"]
+        self.assertEqual(names[:len(at_100) + 2], at_100 + ["a.ini", "b.ini"])
+        for percent in (125, 150, 200):
+            self.assertEqual([n for n in names if n.startswith(f"{percent}/")],
+                             [f"{percent}/{n}" for n in at_100])
+        self.assertEqual(len(names), len(at_100) * 4 + 2)
+
+    def test_the_real_skin_lists_every_scale(self):
+        names = set(make_skin.output_names(make_skin.WINDOWS, make_skin.PICTURES))
+        drawn = [n for n in names if "/" not in n and not n.endswith(".ini")]
+        for percent in (125, 150, 200):
+            self.assertEqual({f"{percent}/{n}" for n in drawn}, {n for n in names if n.startswith(f"{percent}/")})
+
+
+class ScaledChecksTest(unittest.TestCase):
+    """The checks on rendered pictures, run on a window's geometry at a
+    scale: 8 x 5 at 100 % is 12 x 8 at 150 %, its button (2,1 3x2) is
+    (3,2 5x3) there."""
+
+    def win(self, areas=()):
+        return window([button(1, 2, 1, 3, 2)], areas, outline=Outline(8, 5)).scaled(150)
+
+    def test_states_may_differ_only_inside_the_scaled_buttons(self):
+        # (7,4) and (3,2) lie in the scaled button although (7,4) / 1.5 is
+        # outside the button at 100 %; the others are just outside it.
+        cases = [((3, 2), True), ((7, 4), True), ((8, 2), False), ((2, 3), False), ((5, 1), False),
+                 ((5, 5), False)]
+        for pixel, allowed in cases:
+            with self.subTest(pixel=pixel):
+                normal = pixels(12, 8)
+                over = pixels(12, 8)
+                paint(over, 12, *pixel, b"\xff\x08\x08")
+                states = {"normal": bytes(normal), "over": bytes(over), "down": bytes(normal)}
+                if allowed:
+                    make_skin.check_states(self.win(), states)
+                else:
+                    with self.assertRaisesRegex(make_skin.SkinError, "outside every button"):
+                        make_skin.check_states(self.win(), states)
+
+    def test_text_places_may_take_artwork_on_their_edge_pixels_only_between_whole_scales(self):
+        legend = Area("legend", Rect(0, 3, 8, 2))   # (0,5 12x3) at 150 %
+        cases = [
+            (150, (0, 5), None),          # a corner of the place: an edge pixel
+            (150, (11, 6), None),         # its right edge
+            (150, (5, 6), "artwork at \\(5,6\\)"),
+            (200, (15, 9), "artwork at \\(15,9\\)"),
+        ]
+        for percent, spot_at, error in cases:
+            with self.subTest(percent=percent, spot=spot_at):
+                at = window([button(1, 2, 1, 3, 2)], [legend], outline=Outline(8, 5)).scaled(percent)
+                data = pixels(at.w, at.h)
+                paint(data, at.w, *spot_at, b"\x30\x1f\x1f")
+                border = make_skin.area_border(percent)
+                if error is None:
+                    make_skin.check_areas(at, bytes(data), border)
+                else:
+                    with self.assertRaisesRegex(make_skin.SkinError, error):
+                        make_skin.check_areas(at, bytes(data), border)
+
+    def test_the_scaled_mask_is_the_scaled_outline_exactly(self):
+        o = Outline(9, 6, (bevel(3), Corner(), round_(3), Corner()))
+        for percent in SCALES:
+            at = window(outline=o, ini=None).scaled(percent)
+            with TemporaryDirectory() as tmp:
+                path = Path(tmp) / "mask.bmp"
+                with self.subTest(percent=percent, mask="written"):
+                    path.write_bytes(make_skin.mask_bmp(at))
+                    make_skin.check_mask_bmp(path, at)
+                if percent == 100:
+                    continue
+                # The corners left at their 100 % size: the outline of a
+                # window merely made larger.
+                unscaled_corners = window(outline=Outline(at.w, at.h, o.corners), ini=None)
+                with self.subTest(percent=percent, mask="corners not scaled"):
+                    path.write_bytes(make_skin.mask_bmp(unscaled_corners))
+                    with self.assertRaisesRegex(make_skin.SkinError, "not the outline's exact"):
+                        make_skin.check_mask_bmp(path, at)
+
+
+class ScaledPictureTest(unittest.TestCase):
+    def test_a_grid_stays_whole_tiles(self):
+        tiles = Picture("scroll.bmp", 9 * 13, 3 * 16, nothing, grid=(9, 3))
+        plain = Picture("plain.bmp", 9 * 13, 3 * 16, nothing)
+        cases = [(tiles, 100, (117, 48)), (tiles, 125, (144, 60)), (tiles, 150, (180, 72)),
+                 (tiles, 200, (234, 96)), (plain, 125, (146, 60))]
+        for pic, percent, size in cases:
+            with self.subTest(pic=pic.name, percent=percent):
+                self.assertEqual(pic.size_at(percent), size)
+                self.assertEqual(check_picture(pic, b"\0" * (size[0] * size[1] * 3), percent), [])
+        # The picture scaled as a whole is two columns too wide for 16 px tiles.
+        self.assertTrue(any("not 144x60" in e for e in check_picture(tiles, b"\0" * (146 * 60 * 3), 125)))
+        uneven = Picture("uneven.bmp", 10, 6, nothing, grid=(3, 2))
+        self.assertTrue(any("equal tiles" in e for e in check_picture(uneven, b"\0" * 180)))
+
+    def test_edges_blended_into_the_key_colour_are_found(self):
+        black, magenta = (0, 0, 0), (255, 0, 255)
+
+        def picture(row, key):
+            return b"".join(bytes(c) for c in row), len(row), 1, key
+
+        red, grey, white, body = (255, 8, 8), (158, 158, 158), (253, 253, 253), (106, 106, 106)
+        cases = [
+            ("crisp on black", [black, red, red, black], black, None),
+            ("smoothed into black", [black, (96, 3, 3), red, black], black, (1, 0)),
+            ("smoothed into magenta", [magenta, (180, 53, 180), body, magenta], magenta, (1, 0)),
+            ("crisp on magenta", [magenta, body, (60, 60, 60), magenta], magenta, None),
+            # Grey between black and white cannot be told from a blend.
+            ("grey beside white", [black, grey, white, black], black, (1, 0)),
+            ("dark red away from the key", [black, red, (96, 3, 3), red, black], black, None),
+        ]
+        for what, row, key, fringe in cases:
+            with self.subTest(what):
+                rgb, w, h, key = picture(row, key)
+                self.assertEqual(key_fringe(rgb, w, h, key), fringe)
+        pic = Picture("thumb.bmp", 4, 1, nothing, magenta)
+        rgb = b"".join(bytes(c) for c in [magenta, (180, 53, 180), body, magenta])
+        self.assertTrue(any("blends into the key colour" in e for e in check_picture(pic, rgb)))
+
+    def test_the_real_grid_and_key_pictures_say_so(self):
+        named = {pic.name: pic for pic in make_skin.PICTURES}
+        self.assertEqual(named["scroll_bar.bmp"].grid, (9, 3))
+        self.assertEqual(named["slider_thumb.bmp"].key, (255, 0, 255))
+        for name in ("row_macro.bmp", "row_key.bmp"):
+            self.assertEqual(named[name].key, (0, 0, 0))
+
+
+class SnapTest(unittest.TestCase):
+    def test_whole_pixel_edges_land_on_the_programs_pixels(self):
+        # (2,1 1x1) has its edges at 2, 3 and 1, 2: at 125 % 2.5, 3.75 and
+        # 1.25, 2.5, which the program rounds to 3, 4 and 1, 3. A rectangle
+        # drawn in between would leave a blended pixel on each side.
+        cases = [(100, (2, 1, 3, 2)), (125, (3, 1, 4, 3)), (150, (3, 2, 5, 3)), (200, (4, 2, 6, 4))]
+        for percent, device in cases:
+            with self.subTest(percent=percent), art.at_scale(percent):
+                xml = art.rect(2, 1, 1, 1, "#fff")
+                x, y, w, h = (float(xml.split(f'{a}="')[1].split('"')[0]) for a in ("x", "y", "width", "height"))
+                f = percent / 100
+                self.assertEqual(tuple(round(v * f, 9) for v in (x, y, x + w, y + h)), device)
+        with art.at_scale(125):
+            self.assertIn('x="2.5"', art.rect(2.5, 1, 1, 1, "#fff"), "only whole coordinates move")
+
+
+
+TOOLS = shutil.which("rsvg-convert") and shutil.which("convert")
+
+
+@unittest.skipUnless(TOOLS, "rsvg-convert and ImageMagick draw the pictures")
+class RenderedAtScaleTest(unittest.TestCase):
+    """Small pictures drawn through the generator's own path at every
+    scale, to see the pixels the program will get."""
+
+    def render(self, svg_text, w, h):
+        tools = make_skin.Tools("rsvg-convert", "convert")
+        with TemporaryDirectory() as tmp:
+            svg = Path(tmp) / "p.svg"
+            svg.write_text(svg_text, encoding="utf-8")
+            tools.rasterise(svg, Path(tmp) / "p.png")
+            return tools.rgb(Path(tmp) / "p.png", w, h)
+
+    def test_buttons_are_cut_at_whole_pixels_and_the_frame_follows_the_mask(self):
+        red, white, grey = b"\xff\x00\x00", b"\xff\xff\xff", b"\x1f\x1f\x1f"
+        o = Outline(23, 14, (bevel(4), round_(3), bevel(2), round_(5)))
+
+        def background(svg, win):
+            art.outline_fill(svg, o, 0, 0, "#1f1f1f")
+            art.outline_ring(svg, o, 0, 0, "#ff0000")
+
+        def look(svg, r, state):
+            # Spills a pixel beyond its rectangle on every side: the clip
+            # must hold it exactly at the scaled edges.
+            if state != "normal":
+                svg.add(art.rect(r.x - 1, r.y - 1, r.w + 2, r.h + 2, "#ffffff"))
+
+        win = Window("w", o, "w_mask.bmp", {s: f"w_{s}.JPG" for s in ("normal", "over", "down")}, background,
+                     [Button(1, "b", Rect(5, 3, 7, 5), look)], [], "w.ini")
+        for percent in SCALES:
+            with self.subTest(percent=percent):
+                at = win.scaled(percent)
+                states = {state: self.render(make_skin.state_svg(win, state, percent), at.w, at.h)
+                          for state in ("normal", "over", "down")}
+                make_skin.check_states(at, states)
+                inside = at.buttons[0].rect
+                rows = at.outline.runs()
+                frame = {(x, y) for y, segs in enumerate(ring(rows, 0) if percent == 100 else
+                                                          art.band(rows, 0, scale(1, percent)))
+                         for a, b in segs for x in range(a, b)}
+                for y in range(at.h):
+                    for x in range(at.w):
+                        got = states["over"][(y * at.w + x) * 3:(y * at.w + x) * 3 + 3]
+                        if inside.x <= x < inside.right and inside.y <= y < inside.bottom:
+                            want = white
+                        elif rows[y] is None or not rows[y][0] <= x < rows[y][1]:
+                            want = b"\0\0\0"  # outside the outline: nothing drawn
+                        else:
+                            want = red if (x, y) in frame else grey
+                        self.assertEqual(got, want, (x, y))
+
+    def test_a_grid_keeps_every_tile_in_its_own_cell(self):
+        colours = ["#ff0000", "#00ff00", "#0000ff", "#ffff00", "#00ffff", "#ff00ff"]
+
+        def draw(svg):
+            for i, colour in enumerate(colours):
+                svg.add(art.rect((i % 3) * 13, (i // 3) * 16, 13, 16, colour))
+
+        pic = Picture("tiles.bmp", 39, 32, draw, grid=(3, 2))
+        for percent in SCALES:
+            with self.subTest(percent=percent):
+                w, h = pic.size_at(percent)
+                tile_w, tile_h = w // 3, h // 2
+                rgb = self.render(make_skin.picture_svg(pic, percent), w, h)
+                for y in range(h):
+                    for x in range(w):
+                        i = (y // tile_h) * 3 + x // tile_w
+                        self.assertEqual(rgb[(y * w + x) * 3:(y * w + x) * 3 + 3].hex(), colours[i][1:], (x, y))
+
+    def test_a_key_coloured_picture_keeps_clean_edges(self):
+        def draw(svg):
+            svg.add(art.rect(0, 0, 12, 12, "#000000"))
+            svg.add('<circle cx="6" cy="6" r="4.5" fill="none" stroke="#ff0808" stroke-width="1.6"/>')
+
+        for key in ((0, 0, 0), None):
+            pic = Picture("row.bmp", 12, 12, draw, key)
+            for percent in SCALES:
+                with self.subTest(key=key, percent=percent):
+                    w, h = pic.size_at(percent)
+                    rgb = self.render(make_skin.picture_svg(pic, percent), w, h)
+                    fringe = key_fringe(rgb, w, h, (0, 0, 0))
+                    if key:
+                        self.assertIsNone(fringe)
+                    else:
+                        self.assertIsNotNone(fringe, "without a key the ring is smoothed, and the check sees it")
 
 
 if __name__ == "__main__":

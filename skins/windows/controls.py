@@ -72,6 +72,7 @@ def slider_thumb(svg: art.Svg) -> None:
 
 # List rows: 12 x 12 on black, which the list draws as transparent.
 ROW_PICTURE = 12
+ROW_KEY = (0, 0, 0)
 
 
 def row_macro(svg: art.Svg) -> None:
@@ -88,8 +89,8 @@ def row_key(svg: art.Svg) -> None:
 
 
 PICTURES = [
-    Picture("scroll_bar.bmp", 9 * TILE_W, 3 * TILE_H, scroll_bar),
+    Picture("scroll_bar.bmp", 9 * TILE_W, 3 * TILE_H, scroll_bar, grid=(9, 3)),
     Picture("slider_thumb.bmp", THUMB_W, THUMB_H, slider_thumb, KEY),
-    Picture("row_macro.bmp", ROW_PICTURE, ROW_PICTURE, row_macro),
-    Picture("row_key.bmp", ROW_PICTURE, ROW_PICTURE, row_key),
+    Picture("row_macro.bmp", ROW_PICTURE, ROW_PICTURE, row_macro, ROW_KEY),
+    Picture("row_key.bmp", ROW_PICTURE, ROW_PICTURE, row_key, ROW_KEY),
 ]

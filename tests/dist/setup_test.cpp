@@ -25,6 +25,9 @@ constexpr DWORD kSetupMs = 60000;
 
 const wchar_t* const kPrograms[] = {L"Monitor.exe", L"Option.exe", L"Vistel.exe", L"devgate.dll",
                                     L"Lang.dll",    L"devgate.ini", L"Uninstall.exe"};
+// A picture and a mask of each scaled set of the skin.
+const wchar_t* const kScaledSkinFiles[] = {L"Skins\\125\\main_normal.JPG", L"Skins\\150\\main_mask.bmp",
+                                           L"Skins\\200\\main_normal.JPG", L"Skins\\200\\scroll_bar.bmp"};
 
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
     wchar_t* path = nullptr;
@@ -91,6 +94,8 @@ TEST_F(Setup, SilentInstallPutsEverythingInPlaceAndMonitorFindsTheMouse) {
     ASSERT_TRUE(Install());
     for (const wchar_t* file : kPrograms) EXPECT_TRUE(FileExists(InstallFolder() + file)) << Narrow(file);
     EXPECT_TRUE(FileExists(InstallFolder() + L"Skins\\skin_main.ini"));
+    // The pictures drawn for larger displays, in the skin's sub-folders.
+    for (const wchar_t* file : kScaledSkinFiles) EXPECT_TRUE(FileExists(InstallFolder() + file)) << Narrow(file);
     EXPECT_FALSE(FileExists(InstallFolder() + L"config.ini")) << "the store is the user's, never the setup's";
     EXPECT_FALSE(FileExists(InstallFolder() + L"mousectl.exe"));
     EXPECT_EQ(UserValue(kRunKey, L"Tamber"), L"\"" + InstallFolder() + L"Monitor.exe\"");
@@ -123,6 +128,8 @@ TEST_F(Setup, AnUpgradeEndsTheSuiteReplacesTheProgramsAndKeepsTheProfilesAndMacr
     std::filesystem::create_directories(std::filesystem::path(MacroFile()).parent_path());
     WriteBytes(MacroFile(), std::string("\x01\x02\x03\x04", 4));
     WriteBytes(folder + L"Lang.dll", "an older language library");
+    // A picture of an older skin that the new one no longer has.
+    WriteBytes(folder + L"Skins\\150\\retired_normal.JPG", "an older picture");
 
     ChildProcess monitor;
     ASSERT_TRUE(monitor.Start(folder + L"Monitor.exe"));
@@ -139,6 +146,8 @@ TEST_F(Setup, AnUpgradeEndsTheSuiteReplacesTheProgramsAndKeepsTheProfilesAndMacr
     EXPECT_TRUE(monitor.WaitForExit(0)) << "Monitor was not ended";
     EXPECT_TRUE(option.WaitForExit(0)) << "Option was not ended";
     EXPECT_EQ(ReadBytes(folder + L"Lang.dll"), ReadBytes(BuiltFile(L"app\\Lang.dll")));
+    EXPECT_FALSE(FileExists(folder + L"Skins\\150\\retired_normal.JPG")) << "the skin is replaced whole";
+    EXPECT_TRUE(FileExists(folder + L"Skins\\150\\main_normal.JPG"));
     EXPECT_EQ(IniString(folder + L"config.ini", L"Setting", L"CurrentProfile"), L"3");
     EXPECT_EQ(ReadBytes(folder + L"config\\Default3.gmp"), profile);
     EXPECT_EQ(ReadBytes(MacroFile()), std::string("\x01\x02\x03\x04", 4));
@@ -160,6 +169,7 @@ TEST_F(Setup, SilentUninstallLeavesNothingButTheProfilesAndMacros) {
     }));
     for (const wchar_t* file : kPrograms) EXPECT_FALSE(FileExists(folder + file)) << Narrow(file);
     EXPECT_FALSE(FileExists(folder + L"Skins\\skin_main.ini"));
+    for (const wchar_t* file : kScaledSkinFiles) EXPECT_FALSE(FileExists(folder + file)) << Narrow(file);
     EXPECT_FALSE(FileExists(MenuFolder() + L"Tamber.lnk"));
     EXPECT_FALSE(FileExists(MenuFolder() + L"Uninstall Tamber.lnk"));
     EXPECT_EQ(UserValue(kRunKey, L"Tamber"), L"<missing>");
