@@ -21,6 +21,7 @@ Everything else (curves, text, glyphs) is simply drawn larger.
 from __future__ import annotations
 
 import math
+import threading
 from contextlib import contextmanager
 from functools import lru_cache
 from fractions import Fraction
@@ -47,25 +48,33 @@ LED_COLOURS = ["#ff1010", "#ffe20a", "#18e030", "#12e0e8", "#f6f6f6", "#1c4cff",
 # --- scale ------------------------------------------------------------------
 
 # Device pixels per unit along x and y while a picture is drawn, and the
-# scale in percent when both are the same.
-_scale: tuple[Fraction, Fraction] = (Fraction(1), Fraction(1))
-_percent: int | None = 100
+# scale in percent when both are the same. Pictures are drawn on several
+# threads at once, each at its own scale.
+_drawing = threading.local()
+_UNSCALED = (Fraction(1), Fraction(1))
+
+
+def _factors() -> tuple[Fraction, Fraction]:
+    return getattr(_drawing, "factors", _UNSCALED)
+
+
+def _percent() -> int | None:
+    return getattr(_drawing, "percent", 100)
 
 
 @contextmanager
 def at_scale(percent: int | None = 100, fx: Fraction | None = None, fy: Fraction | None = None):
     """Draw at `percent` (a window or a plain picture), or with the exact
     factors fx, fy (a grid of tiles, whose tiles are scaled on their own)."""
-    global _scale, _percent
-    saved = _scale, _percent
+    saved = _factors(), _percent()
     if percent is not None:
-        _scale, _percent = (Fraction(percent, 100), Fraction(percent, 100)), percent
+        _drawing.factors, _drawing.percent = (Fraction(percent, 100), Fraction(percent, 100)), percent
     else:
-        _scale, _percent = (fx, fy), None
+        _drawing.factors, _drawing.percent = (fx, fy), None
     try:
         yield
     finally:
-        _scale, _percent = saved
+        _drawing.factors, _drawing.percent = saved
 
 
 def _device(v, f: Fraction):
@@ -84,20 +93,21 @@ def _snap(v, f: Fraction):
 
 
 def snap_x(v):
-    return _snap(v, _scale[0])
+    return _snap(v, _factors()[0])
 
 
 def snap_y(v):
-    return _snap(v, _scale[1])
+    return _snap(v, _factors()[1])
 
 
 def _edges(x, y, w, h):
     """x, y, w, h with each edge snapped on its own; a size between two
     snapped edges is their distance in whole device pixels."""
-    if _scale == (1, 1):
+    fx, fy = _factors()
+    if fx == fy == 1:
         return x, y, w, h
     out = []
-    for start, size, f in ((x, w, _scale[0]), (y, h, _scale[1])):
+    for start, size, f in ((x, w, fx), (y, h, fy)):
         a, b = _device(start, f), _device(start + size, f)
         if a is not None and b is not None:
             out.append((a * f.denominator / f.numerator, (b - a) * f.denominator / f.numerator))
@@ -166,7 +176,7 @@ def rect(x, y, w, h, fill, extra: str = "") -> str:
 
 def frame(x, y, w, h, colour, t: int = 1, extra: str = "") -> str:
     """A crisp rectangular frame `t` pixels wide lying inside x, y, w, h."""
-    if _scale != (1, 1):
+    if _factors() != _UNSCALED:
         ox, oy, ow, oh = _edges(x, y, w, h)
         ix, iy, iw, ih = _edges(x + t, y + t, w - 2 * t, h - 2 * t)
         return (f'<path fill-rule="evenodd" fill="{colour}"{extra} d="M{ox} {oy}h{ow}v{oh}h{-ow}z'
@@ -177,7 +187,7 @@ def frame(x, y, w, h, colour, t: int = 1, extra: str = "") -> str:
 
 def hline(x0, x1, y: int, colour, opacity) -> str:
     """A line of `colour` at `opacity` over pixel row `y`, from x0 to x1."""
-    if _scale != (1, 1):
+    if _factors() != _UNSCALED:
         top, bottom = snap_y(y), snap_y(y + 1)
         return f'<path d="M{x0} {top}H{x1}V{bottom}H{x0}Z" fill="{colour}" fill-opacity="{opacity}"/>'
     return f'<path d="M{x0} {y + 0.5}H{x1}" stroke="{colour}" stroke-opacity="{opacity}"/>'
@@ -202,13 +212,14 @@ def _outline_path(svg: Svg, o: Outline, ox: int, oy: int, fill: str, depth: int 
     the outline is cut at that scale, its place scaled, and a ring of 100 %
     becomes the rings between its scaled inner and outer edges; drawn in
     device pixels, so it is exactly what a mask of that scale cuts."""
-    if _percent is None:
+    percent = _percent()
+    if percent is None:
         raise ValueError("outlines are drawn in windows, whose scale is the same along x and y")
-    d = _outline_data(o, ox, oy, depth, _percent)
-    if _percent == 100:
+    d = _outline_data(o, ox, oy, depth, percent)
+    if percent == 100:
         svg.add(f'<path fill="{fill}" d="{d}"/>')
     else:
-        svg.add(f'<g transform="scale({100 / _percent})"><path fill="{fill}" d="{d}"/></g>')
+        svg.add(f'<g transform="scale({100 / percent})"><path fill="{fill}" d="{d}"/></g>')
 
 
 @lru_cache(maxsize=None)

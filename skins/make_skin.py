@@ -548,6 +548,9 @@ def build(windows: list[Window], out: Path, work: Path, tools: Tools, preview: P
         (staged / name).write_bytes(text.encode("ascii"))
 
     out.mkdir(parents=True, exist_ok=True)
+    # Half-written copies of a run that was stopped.
+    for stale in [*out.glob(".skin-*"), *out.glob("*/.skin-*")]:
+        stale.unlink()
     for name in output_names(windows, pictures):
         # Replace each file whole, so the program never reads half of one.
         target = out / name

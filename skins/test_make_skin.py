@@ -12,6 +12,7 @@ sys.dont_write_bytecode = True
 
 import shutil  # noqa: E402
 import struct  # noqa: E402
+import threading  # noqa: E402
 import unittest  # noqa: E402
 from pathlib import Path  # noqa: E402
 from tempfile import TemporaryDirectory  # noqa: E402
@@ -535,6 +536,18 @@ class SnapTest(unittest.TestCase):
                 self.assertEqual(tuple(round(v * f, 9) for v in (x, y, x + w, y + h)), device)
         with art.at_scale(125):
             self.assertIn('x="2.5"', art.rect(2.5, 1, 1, 1, "#fff"), "only whole coordinates move")
+
+    def test_each_thread_draws_at_its_own_scale(self):
+        # The windows are drawn on several threads at once, each at its own
+        # scale: one's scale must not move another's edges.
+        seen = []
+        with art.at_scale(125):
+            worker = threading.Thread(target=lambda: seen.append(art.rect(2, 1, 1, 1, "#fff")))
+            worker.start()
+            worker.join()
+            here = art.rect(2, 1, 1, 1, "#fff")
+        self.assertEqual(seen, ['<rect x="2" y="1" width="1" height="1" fill="#fff"/>'])
+        self.assertNotEqual(here, seen[0])
 
 
 
