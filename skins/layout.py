@@ -329,6 +329,7 @@ class Window:
     buttons: list[Button] = field(default_factory=list)
     areas: list[Area] = field(default_factory=list)
     ini: Optional[str] = None       # description file with [BUTTONINFO]
+    screen: bool = False            # the description file names the pictures ([SCREEN])
 
     @property
     def w(self) -> int:
@@ -411,3 +412,18 @@ def ini_text(buttons: list[Button]) -> str:
         r = b.rect
         lines.append(f"{b.key}={b.name},{r.x},{r.y},{r.w},{r.h}")
     return "\r\n".join(lines) + "\r\n"
+
+
+def description_text(win: Window) -> str:
+    """The window's description file: its buttons, and for a window that
+    names its own pictures a SCREEN section with the mask and the four state
+    pictures (the disabled one is the normal one, its extension in lower
+    case: the same file to the program)."""
+    text = ini_text(win.buttons)
+    if not win.screen:
+        return text
+    normal = win.pictures["normal"]
+    stem, dot, ext = normal.rpartition(".")
+    lines = ["[SCREEN]", f"Mask={win.mask}", f"Normal={normal}", f"Over={win.pictures['over']}",
+             f"Down={win.pictures['down']}", f"Disable={stem}{dot}{ext.lower()}"]
+    return text + "\r\n".join(lines) + "\r\n"

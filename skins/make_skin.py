@@ -62,6 +62,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import art  # noqa: E402
+from layout import description_text  # noqa: E402
 from layout import (SCALES, STATES, Picture, Window, check_picture, ini_text, scale_folder,  # noqa: E402
                     validate)
 from windows import PICTURES, WINDOWS  # noqa: E402
@@ -81,7 +82,7 @@ def ini_files(windows: list[Window]) -> dict[str, str]:
     files: dict[str, str] = {}
     for win in windows:
         if win.ini:
-            files.setdefault(win.ini, ini_text(win.buttons))
+            files.setdefault(win.ini, description_text(win))
     return files
 
 
@@ -116,7 +117,7 @@ def check_layout(windows: list[Window]) -> list[str]:
     for win in windows:
         if not win.ini:
             continue
-        text = ini_text(win.buttons)
+        text = description_text(win)
         if win.ini in texts and texts[win.ini][1] != text:
             errors.append(f"{win.name}: describes {win.ini} differently from {texts[win.ini][0]}")
         texts.setdefault(win.ini, (win.name, text))
