@@ -3,6 +3,7 @@
 #include "option/assign/key_command_page_win.h"
 #include "option/assign/layout_page_win.h"
 #include "option/assign/tab_page_win.h"
+#include "option/macros/macro_manager_win.h"
 #include "start_page_win.h"
 
 namespace tamber {
@@ -12,6 +13,7 @@ std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
     case PageSlot::Start: return std::make_unique<CDlgStart>(context);
     case PageSlot::KeyCommand: return std::make_unique<CDlgKeyCommand>(context);
     case PageSlot::Layout: return std::make_unique<CDlgLayout>(context);
+    case PageSlot::MacroManager: return std::make_unique<CMacroManager>(context);
     case PageSlot::NoButtonTabs: return std::make_unique<CDlgSetPage>(context);
     case PageSlot::ButtonTabs: return std::make_unique<CDlgSetButtonPage>(context);
     default: return nullptr;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "common/settings_block.h"
+#include "option/macros/macro_library.h"
 #include "option_rules.h"
 #include "winlib/language.h"
 
@@ -17,6 +18,9 @@ struct OptionContext {
     // Monitor.
     SettingsBlock working{};
     SettingsBlock committed{};
+
+    // The user's macros, which the macro manager edits and gives buttons.
+    CMacroLibrary macros;
 
     win::CLanguage language;
     HWND mainWindow = nullptr;  // pages and sliders post their requests here

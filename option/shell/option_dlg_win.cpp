@@ -118,6 +118,9 @@ LRESULT COptionDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
     ClearBlock(context_->committed);
     AttachOrLoad();
     context_->working = context_->committed;
+    macroStore_.emplace(CSequenceStore::ForUser());
+    macroStore_->Load(context_->macros);
+    SynchroniseMacros();
     context_->language.Load(ProgramFolder());
     CreatePages();
     BuildSkin();
@@ -218,9 +221,13 @@ LRESULT COptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 }
 
 void COptionDlg::OnDestroy() {
+    // Keys recorded until the window went are the user's too.
+    StopRecording();
     Default(WM_DESTROY, 0, 0);
     shared_.Close();
     DeletePictures();
+    SaveMacros();
+    context_->macros.Clear();
     context_->language.Unload();
     for (auto& page : pages_) page.reset();
 }
@@ -287,6 +294,7 @@ void COptionDlg::Apply(unsigned kind) {
     if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
     CProfileStore(ProgramFolder()).SaveAll(working);
     FinishApply(working, context_->committed);
+    SaveMacros();
 
     if (!monitor) {
         EndBusy();
@@ -319,8 +327,11 @@ void COptionDlg::AttachToLateMonitor() {
 
 void COptionDlg::OnReadBackDone() {
     AttachToLateMonitor();  // it posted this, so it runs
+    StopRecording();
     auto shared = std::make_unique<SettingsBlock>();
     ReloadAfterReadBack(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
+    // Before the views: the macro list shows what the buttons brought.
+    SynchroniseMacros();
     RefreshAllViews();
 }
 
@@ -365,11 +376,18 @@ void COptionDlg::OnSlotRequest(WPARAM kind, LPARAM lParam) {
         outcome = StoreEditedSlot(working, slot, edited, mouse ? Page::MouseFunction : Page::SpecialFunction);
         break;
     }
-    case SlotRequest::Macro:
-        // No macro of the library is known here yet, so the request ends
-        // after the function code, as for a macro number that is not found.
-        outcome = StoreMacro(working, slot, nullptr);
+    case SlotRequest::Macro: {
+        // A macro number the library does not have leaves the slot as it
+        // was: marking it a macro would turn its key command into a
+        // one-event macro of the key's code.
+        const MacroRecord* record = context_->macros.At(static_cast<int>(lParam));
+        if (!record) return;
+        const MacroEntry entry{FieldText(record->Name), record->RepeatCount, record->EventCount,
+                               std::span<const std::uint8_t, kSlotDataBytes>(
+                                   reinterpret_cast<const std::uint8_t*>(record->Events), kSlotDataBytes)};
+        outcome = StoreMacro(working, slot, &entry);
         break;
+    }
     }
     if (outcome.refreshAllViews) RefreshAllViews();
     if (outcome.loadIntoKeyCommandPage && IsSlotIndex(slot))
@@ -445,6 +463,24 @@ void COptionDlg::OnSelectButton(LPARAM slot) {
 void COptionDlg::StopCapture(bool storeCaptured) {
     COptionPage* page = PageAt(PageSlot::KeyCommand);
     if (page && page->StopCapture() && storeCaptured) OnSlotRequest(slot_request::kKeyCommand, 0);
+    StopRecording();
+}
+
+// Done here, not by a request the page posts: OK and Apply save the library
+// and the slots right after, and a closing window handles no more messages.
+void COptionDlg::StopRecording() {
+    COptionPage* page = PageAt(PageSlot::MacroManager);
+    if (!page) return;
+    const int stored = page->StopRecording();
+    if (stored >= 0) OnSlotRequest(slot_request::kMacro, stored);
+}
+
+// Macros that came with the buttons (from the mouse or a profile file)
+// join the library; library macros take what their buttons now hold.
+void COptionDlg::SynchroniseMacros() { context_->macros.Synchronise(context_->working); }
+
+void COptionDlg::SaveMacros() {
+    if (macroStore_) macroStore_->Save(context_->macros);
 }
 
 void COptionDlg::ShowPage(int pageNumber) {
@@ -452,7 +488,6 @@ void COptionDlg::ShowPage(int pageNumber) {
     // The checked tab follows the page, whoever asked for it.
     for (PageSlot tabs : {PageSlot::NoButtonTabs, PageSlot::ButtonTabs})
         if (COptionPage* page = PageAt(tabs)) page->SelectTab(pageNumber);
-    if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
     for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
     ShowPageWindow(SlotOf(PageForNumber(pageNumber)), true);
 }
@@ -461,7 +496,6 @@ void COptionDlg::ShowSettingsPage() {
     if (COptionPage* tabs = PageAt(PageSlot::NoButtonTabs)) tabs->SelectTab(page_number::kSettings);
     if (COptionPage* tabs = PageAt(PageSlot::ButtonTabs)) tabs->SelectTab(page_number::kSettings);
     StopCapture(false);
-    if (COptionPage* page = PageAt(PageSlot::MacroManager)) page->StopRecording();
     for (PageSlot slot : kContentPages) ShowPageWindow(slot, false);
     ShowPageWindow(PageSlot::Settings, true);
     Button(MainButton::Settings).SetChecked(true);
@@ -474,6 +508,7 @@ void COptionDlg::ShowPageWindow(PageSlot slot, bool show) {
 // --- Views -------------------------------------------------------------------------------
 
 void COptionDlg::RefreshAllViews() {
+    StopRecording();  // the pages are loaded again under it
     UpdateProfileLabel();
     for (PageSlot slot : {PageSlot::Layout, PageSlot::System, PageSlot::Sensitivity})
         if (COptionPage* page = PageAt(slot)) page->Refresh();

@@ -11,9 +11,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "common/shared_block_win.h"
 #include "main_buttons.h"
+#include "option/macros/sequence_store_win.h"
 #include "option/skin/skinned_dialog_win.h"
 #include "option_context.h"
 #include "option_page_win.h"
@@ -71,6 +73,11 @@ private:
     void OnSelectButton(LPARAM slot);
     void ShowPage(int pageNumber);
     void StopCapture(bool storeCaptured);
+    // Ends a macro recording and gives the chosen button what was recorded,
+    // before anything reloads, applies or saves the library.
+    void StopRecording();
+    void SynchroniseMacros();
+    void SaveMacros();
     void ShowSettingsPage();
 
     // Views.
@@ -104,6 +111,7 @@ private:
     std::array<skin::CBitmapBtn, kMainButtons> buttons_;
     std::array<std::unique_ptr<COptionPage>, kPageSlots> pages_;
     CSharedBlock shared_;
+    std::optional<CSequenceStore> macroStore_;
     win::CIcon icon_;
     int languageIndex_ = 0;
     bool busy_ = false;  // Apply holds the capture until Monitor answers

@@ -32,7 +32,10 @@ public:
     // True when a key was captured since capture began: the caller may
     // store it (Apply does; leaving the page does not).
     virtual bool StopCapture() { return false; }
-    virtual void StopRecording() {}
+    // The macro whose recording was stored, which the caller gives the
+    // chosen button at once (a posted request could come after the window
+    // has gone); -1 when nothing was recording.
+    virtual int StopRecording() { return -1; }
 
     // What the page table says of this page; set before the page is created.
     void SetPlace(const PagePlace& place) { place_ = &place; }

@@ -106,8 +106,10 @@ void COptionDlg::Import() {
     if (path.empty() || !CanRead(path)) return;
     CIniSection section(path);
     if (!HasProfileSettings(section)) return Refuse(text::kNotAProfileFile, text::kImport);
+    StopRecording();
     CProfileStore::ReadProfileFile(context_->CurrentProfile(), path);
     MarkImported(context_->working);
+    SynchroniseMacros();
     RefreshAllViews();
 }
 
