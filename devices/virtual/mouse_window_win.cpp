@@ -162,9 +162,10 @@ LRESULT CMouseWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP: OnClick(FromScreen({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})); return 0;
     case WM_DPICHANGED: {
         dpi_ = LOWORD(wParam);
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT place = FrameFor(dpi_);
+        if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) place = *suggested;
+        ::SetWindowPos(Handle(), nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | (lParam ? 0 : SWP_NOMOVE));
         ::InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
     }

@@ -156,10 +156,12 @@ void COptionDlg::CreatePages() {
     }
 }
 
+// At its place's scaled corner and at the size of its own pictures, which
+// are the place's size scaled as a whole (scaling both edges could make it
+// a pixel narrower or wider than them).
 void COptionDlg::PlacePage(COptionPage& page, const PagePlace& place) {
-    const RECT rect = Scaled(RECT{place.x, place.y, place.x + place.width, place.y + place.height});
-    ::SetWindowPos(page.Handle(), nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(page.Handle(), nullptr, Scaled(place.x), Scaled(place.y), Scaled(place.width),
+                   Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The pages follow the window to its new scale, each at its place.
@@ -345,6 +347,9 @@ void COptionDlg::OnProfileChanged() {
 
 void COptionDlg::OnSettingChanged() {
     AttachToLateMonitor();  // it posted this, so it runs
+    // The views are loaded again below and the user's edits are kept: a
+    // key captured but not yet stored is one of them.
+    StopCapture(true);
     auto shared = std::make_unique<SettingsBlock>();
     MergeDeviceValues(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
     RefreshAllViews();

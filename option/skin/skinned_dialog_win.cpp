@@ -34,7 +34,7 @@ std::wstring& Folder() {
 const std::wstring& CSkinnedDialog::ProgramFolder() { return Folder(); }
 
 RECT CSkinnedDialog::Scaled(const RECT& rect) const {
-    const SkinRect scaled = ScaleRect({rect.left, rect.top, rect.right, rect.bottom}, scale_);
+    const SkinRect scaled = ScaleRect({rect.left, rect.top, rect.right, rect.bottom}, Scale());
     return {scaled.left, scaled.top, scaled.right, scaled.bottom};
 }
 

@@ -32,8 +32,11 @@ def spot(svg: art.Svg, r: Rect, state: str) -> None:
 
 
 def plain(svg: art.Svg, r: Rect, state: str) -> None:
-    """A label the program writes on: flat in every state."""
-    svg.add(art.rect(r.x, r.y, r.w, r.h, "#1b1b1b"))
+    """A label the program writes on. It shows its pressed picture in every
+    state and stays hidden until a button is chosen, so only that picture
+    has the plate: the others show the stage where the hidden label is."""
+    if state == "down":
+        svg.add(art.rect(r.x, r.y, r.w, r.h, "#1b1b1b"))
 
 
 BUTTONS = [

@@ -60,6 +60,23 @@ void MonitorFolder::AddScaledSkins() const {
     }
 }
 
+DisplayDpi::DisplayDpi(DWORD dpi) {
+    ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
+                      nullptr);
+    DWORD size = sizeof previous_;
+    had_ = ::RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
+           ERROR_SUCCESS;
+    ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+}
+
+DisplayDpi::~DisplayDpi() {
+    if (had_)
+        ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+    else
+        ::RegDeleteValueW(key_, L"LogPixels");
+    ::RegCloseKey(key_);
+}
+
 ChildProcess::~ChildProcess() {
     if (process_ && !WaitForExit(0)) {
         ::TerminateProcess(process_.Get(), 99);

@@ -28,6 +28,21 @@ public:
     void AddScaledSkins() const;
 };
 
+// The desktop's DPI as a program reads it when it starts; the value that
+// was there comes back at the end.
+class DisplayDpi {
+public:
+    explicit DisplayDpi(DWORD dpi);
+    ~DisplayDpi();
+    DisplayDpi(const DisplayDpi&) = delete;
+    DisplayDpi& operator=(const DisplayDpi&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD previous_ = 0;
+    bool had_ = false;
+};
+
 class ChildProcess {
 public:
     ChildProcess() = default;
