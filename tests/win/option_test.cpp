@@ -23,6 +23,7 @@
 #include "option/skin/skin_description.h"
 #include "option/skin/picture_win.h"
 #include "option/skin/region_win.h"
+#include "option/skin/skin_scale.h"
 #include "option/skin/skin_file_win.h"
 #include "virtual_mouse_harness.h"
 #include "winlib/bitmap.h"
@@ -1156,6 +1157,15 @@ TEST(OptionAlone, KeyCommandCaptureStoresOnlyCapturedKeysAndLetsKeysGoWhenItEnds
         EXPECT_TRUE(::SendMessageTimeoutW(option.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
     }
     {
+        SCOPED_TRACE("a setting the mouse reports while a key is captured keeps the key");
+        page.Click(kCapture);
+        Type({{'E', 0}});
+        option.Send(msg::kSettingChanged);
+        ApplyBehindThePage(option, folder, 7);
+        EXPECT_EQ(slotNow(kSlot).FunctionCode, fn::kKeyCommand);
+        EXPECT_EQ(slotNow(kSlot).Data[0], 0x08);  // E
+    }
+    {
         SCOPED_TRACE("the only primary click keeps its function");
         KeyCommandPage first(option, folder, 0);
         first.Click(kCapture);
@@ -1290,35 +1300,6 @@ TEST(OptionAlone, AHotSpotChoosesItsButtonButNeverTheOnlyPrimaryClick) {
 
 namespace {
 
-// The desktop's DPI as a program reads it when it starts; the value that
-// was there comes back at the end.
-class DisplayDpi {
-public:
-    explicit DisplayDpi(DWORD dpi) {
-        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                          &key_, nullptr);
-        DWORD size = sizeof previous_;
-        had_ = ::RegQueryValueExW(key_, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
-                                  &size) == ERROR_SUCCESS;
-        ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-    }
-    ~DisplayDpi() {
-        if (had_)
-            ::RegSetValueExW(key_, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
-                             sizeof previous_);
-        else
-            ::RegDeleteValueW(key_, L"LogPixels");
-        ::RegCloseKey(key_);
-    }
-    DisplayDpi(const DisplayDpi&) = delete;
-    DisplayDpi& operator=(const DisplayDpi&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    DWORD previous_ = 0;
-    bool had_ = false;
-};
-
 SIZE PictureSize(const std::wstring& path) {
     win::CBitmap picture;
     return skin::LoadPicture(path, picture);
@@ -1406,5 +1387,42 @@ TEST(OptionScaled, At200PercentTheWindowItsButtonsAndItsOutlineAreTwiceTheirSize
     EXPECT_EQ(dialogClient.right, 2 * bar.cx);
     EXPECT_EQ(dialogClient.bottom, 2 * bar.cy);
     ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    option.Settle();
+}
+
+TEST(OptionScaled, MovedToAMonitorOfAnotherScaleTheWindowIsBuiltAgainAtThatScale) {
+    OptionFolder folder;
+    folder.AddScaledSkins();
+    const SIZE base = PictureSize(folder.Path() + L"Skins\\main_normal.JPG");
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const HWND window = option.Window();
+    const std::wstring description = folder.Path() + L"Skins\\skin_main.ini";
+    const skin::ButtonEntry apply = skin::ReadButtonEntry(description, L"4");
+
+    const struct {
+        WORD dpi;
+        int percent;
+        const wchar_t* mask;
+    } moves[] = {{192, 200, L"Skins\\200\\main_mask.bmp"}, {144, 150, L"Skins\\150\\main_mask.bmp"},
+                 {96, 100, L"Skins\\main_mask.bmp"}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.dpi);
+        option.Send(WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi), 0);
+        RECT client;
+        ::GetClientRect(window, &client);
+        EXPECT_EQ(client.right, skin::ScaleCoordinate(base.cx, move.percent));
+        EXPECT_EQ(client.bottom, skin::ScaleCoordinate(base.cy, move.percent));
+        const skin::SkinRect at = skin::ScaleRect(apply.rect, move.percent);
+        EXPECT_TRUE(ButtonAt(window, RECT{at.left, at.top, at.right, at.bottom}));
+        win::CBitmap mask;
+        ASSERT_GT(skin::LoadPicture(folder.Path() + move.mask, mask).cx, 0);
+        const win::CRegion expected = skin::RegionFromMask(mask.Get());
+        const win::CRegion actual(::CreateRectRgn(0, 0, 0, 0));
+        ASSERT_NE(::GetWindowRgn(window, actual.Get()), ERROR);
+        EXPECT_TRUE(::EqualRgn(expected.Get(), actual.Get()));
+    }
+    // Still a working window: Apply answers.
+    option.Click(L"4");
     option.Settle();
 }
