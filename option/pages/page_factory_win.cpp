@@ -4,7 +4,10 @@
 #include "option/assign/layout_page_win.h"
 #include "option/assign/tab_page_win.h"
 #include "option/macros/macro_manager_win.h"
+#include "sens_page_win.h"
+#include "setting_page_win.h"
 #include "start_page_win.h"
+#include "system_page_win.h"
 
 namespace tamber {
 
@@ -16,6 +19,9 @@ std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
     case PageSlot::MacroManager: return std::make_unique<CMacroManager>(context);
     case PageSlot::NoButtonTabs: return std::make_unique<CDlgSetPage>(context);
     case PageSlot::ButtonTabs: return std::make_unique<CDlgSetButtonPage>(context);
+    case PageSlot::Sensitivity: return std::make_unique<CSensExDlg>(context);
+    case PageSlot::System: return std::make_unique<CSystemExDlg>(context);
+    case PageSlot::Settings: return std::make_unique<CDlgSetting>(context);
     default: return nullptr;
     }
 }

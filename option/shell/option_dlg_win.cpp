@@ -223,6 +223,9 @@ LRESULT COptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
 }
 
 void COptionDlg::OnDestroy() {
+    // Cancel, Close or Monitor ending the program: nothing was applied, so
+    // what the pages only tried out goes (after OK, Monitor has it).
+    DropLiveEdits();
     // Keys recorded until the window went are the user's too.
     StopRecording();
     Default(WM_DESTROY, 0, 0);
@@ -291,6 +294,7 @@ void COptionDlg::Apply(unsigned kind) {
     // edits in it, Monitor would apply nothing, and its next read-back
     // would overwrite what is saved below: the user's changes would be gone.
     if (monitor) AttachToLateMonitor();
+    LiveEditsTakenOver();
     if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
     if (shared_.IsMapped()) shared_.Publish(working);
     if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
@@ -325,10 +329,21 @@ void COptionDlg::AttachToLateMonitor() {
     if (shared_.Fetch(context_->committed)) ClearChangeFlags(context_->committed);
 }
 
+void COptionDlg::LiveEditsTakenOver() {
+    for (auto& page : pages_)
+        if (page) page->LiveEditsTakenOver();
+}
+
+void COptionDlg::DropLiveEdits() {
+    for (auto& page : pages_)
+        if (page) page->DropLiveEdits();
+}
+
 // --- Monitor's notifications ------------------------------------------------------------
 
 void COptionDlg::OnReadBackDone() {
     AttachToLateMonitor();  // it posted this, so it runs
+    DropLiveEdits();  // the edits are replaced by what the mouse holds
     StopRecording();
     auto shared = std::make_unique<SettingsBlock>();
     ReloadAfterReadBack(FetchShared(*shared) ? shared.get() : nullptr, context_->committed, context_->working);
@@ -339,6 +354,7 @@ void COptionDlg::OnReadBackDone() {
 
 void COptionDlg::OnProfileChanged() {
     AttachToLateMonitor();  // it posted this, so it runs
+    LiveEditsTakenOver();  // Monitor has put the new profile's settings into effect
     auto shared = std::make_unique<SettingsBlock>();
     ReloadAfterProfileChange(FetchShared(*shared) ? shared.get() : nullptr, context_->committed,
                              context_->working);

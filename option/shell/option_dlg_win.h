@@ -93,6 +93,10 @@ private:
     bool FetchShared(SettingsBlock& block) const;
     // Attaches to the block of a Monitor started after this window, if any.
     void AttachToLateMonitor();
+    // What pages put into effect before Apply: kept once Monitor has the
+    // profile, put back when the edit is dropped.
+    void LiveEditsTakenOver();
+    void DropLiveEdits();
 
     // Profile buttons (option_profile_actions_win.cpp).
     void StepProfile(int step);

@@ -36,6 +36,11 @@ public:
     // chosen button at once (a posted request could come after the window
     // has gone); -1 when nothing was recording.
     virtual int StopRecording() { return -1; }
+    // A value the page put into effect in Windows before Apply (the system
+    // page's double-click time): Monitor has it now and keeps it, or the
+    // edit was dropped and the page puts back what was in effect before.
+    virtual void LiveEditsTakenOver() {}
+    virtual void DropLiveEdits() {}
 
     // What the page table says of this page; set before the page is created.
     void SetPlace(const PagePlace& place) { place_ = &place; }

@@ -76,8 +76,11 @@ std::wstring BareName(const std::wstring& path) {
 
 }  // namespace
 
+// What was tried out on the profile left goes: it was not applied.
 void COptionDlg::StepProfile(int step) {
-    if (tamber::StepProfile(context_->working, step)) RefreshAllViews();
+    if (!tamber::StepProfile(context_->working, step)) return;
+    DropLiveEdits();
+    RefreshAllViews();
 }
 
 void COptionDlg::ChooseGameProgram() {
@@ -108,6 +111,7 @@ void COptionDlg::Import() {
     if (!HasProfileSettings(section)) return Refuse(text::kNotAProfileFile, text::kImport);
     StopRecording();
     CProfileStore::ReadProfileFile(context_->CurrentProfile(), path);
+    DropLiveEdits();
     MarkImported(context_->working);
     SynchroniseMacros();
     RefreshAllViews();

@@ -26,11 +26,11 @@ OTG = Rect(110, 256, 300, TRACK_H)
 
 
 def groove(svg: art.Svg, r: Rect) -> None:
-    """The track a thumb runs on: a recessed line with ticks at the ends."""
+    """The track a thumb runs on: a recessed line with ticks at the ends.
+    Nothing on it marks a value: the picture stays while the thumb moves."""
     y = r.y + r.h // 2
     svg.add(art.rect(r.x, y - 2, r.w, 4, "#0e0e0e"))
     svg.add(art.rect(r.x, y + 2, r.w, 1, "#343434"))
-    svg.add(art.rect(r.x, y - 1, r.w // 3, 2, art.RED_DARK))
     for x in (r.x, r.right - 1):
         svg.add(art.rect(x, r.y + 3, 1, r.h - 6, "#4a4a4a"))
 
