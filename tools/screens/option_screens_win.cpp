@@ -127,6 +127,24 @@ void TypeCtrlB() {
     ::SendInput(4, in, sizeof(INPUT));
 }
 
+// A left click at (x, y) of `window`, as a user makes it.
+void ClickAt(HWND window, int x, int y) {
+    POINT at{x, y};
+    ::ClientToScreen(window, &at);
+    ::SetCursorPos(at.x, at.y);
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+// Off every window, so no button is photographed pointed at.
+void CursorAway() { ::SetCursorPos(0, 0); }
+
+// A CPI stage row of the sensitivity page (0..3).
+HWND StageRow(int row) { return ::GetDlgItem(ShownContentPage(), 500 + row); }
+
 void Press(const wchar_t* key) {
     ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(key)));
 }
@@ -153,7 +171,16 @@ void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
         break;
     case 8: PressOnPage(L"KeyCom.ini", L"2"); PressOnPage(L"KeyCom.ini", L"7"); TypeCtrlB(); break;
     case 9: Photograph(g_main, L"main-key-command"); PressOnPage(L"KeyCom.ini", L"7"); break;
-    case 10: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+    case 10: ::PostMessageW(g_main, msg::kShowPage, page_number::kSensitivity, 0); break;
+    case 11: ClickAt(StageRow(3), 389, 15); break;  // the fourth stage switched off
+    case 12: ClickAt(StageRow(2), 50, 15); break;   // the third made the active one
+    case 13: CursorAway(); break;
+    case 14: Photograph(g_main, L"main-sensitivity"); break;
+    case 15: ::PostMessageW(g_main, msg::kShowPage, page_number::kSystem, 0); break;
+    case 16: Photograph(g_main, L"main-system"); Press(L"21"); break;  // then Settings
+    case 17: CursorAway(); break;
+    case 18: Photograph(g_main, L"main-settings"); break;
+    case 19: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
         break;  // Cancel: nothing is saved
     default: break;
     }
