@@ -43,4 +43,5 @@ inline constexpr unsigned kRestoreTitle = 903;
 // Refusals the main window explains in a message box.
 inline constexpr unsigned kGamePathTooLong = 308;
 inline constexpr unsigned kNotAProfileFile = 309;
+inline constexpr unsigned kButtonPathTooLong = 310;
 }  // namespace tamber::text

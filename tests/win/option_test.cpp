@@ -8,8 +8,11 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/messages.h"
 #include "common/profile_store_win.h"
@@ -1294,6 +1297,280 @@ TEST(OptionAlone, AHotSpotChoosesItsButtonButNeverTheOnlyPrimaryClick) {
     const HWND label = ButtonOf(layout, spots, L"21");
     ASSERT_TRUE(label);
     EXPECT_TRUE(::IsWindowVisible(label));
+}
+
+// --- The mouse function and special function pages ------------------------------------------
+
+namespace {
+
+// The list box `control` of `page`. Its skinned bars' frame carries the
+// same identifier, so the class tells them apart.
+HWND ListOf(HWND page, int control) {
+    struct Search {
+        int control;
+        HWND found = nullptr;
+    } search{control};
+    ::EnumChildWindows(
+        page,
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(p);
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            if (::GetDlgCtrlID(child) != s->control || lstrcmpiW(cls, L"ListBox") != 0) return TRUE;
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+int Rows(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0)); }
+int Selected(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+std::wstring RowText(HWND list, int row) {
+    wchar_t text[256] = {};
+    if (::SendMessageW(list, LB_GETTEXTLEN, row, 0) >= 256) return L"<too long>";
+    ::SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::wstring PathBoxText(HWND dialog) {
+    wchar_t text[1024] = {};
+    ::GetDlgItemTextW(dialog, IDC_PROGRAM_PATH, text, 1024);
+    return text;
+}
+
+// Chooses button `slot` and shows page `pageNumber`; the page shown.
+HWND ShowFunctionPage(const RunningOption& option, int slot, int pageNumber) {
+    option.Send(msg::kSelectButton, msg::kSelectButtonTag, slot);
+    option.Send(msg::kShowPage, pageNumber);
+    return ShownContentPage(option.Window());
+}
+
+// A left click on `row` of `list` as a user makes it, the row scrolled into
+// view first. Done once the list has had the whole click (it lets the
+// capture go on the release, where it tells its page) and whatever the page
+// posted on it waits in Option's queue ahead of anything posted after.
+void ClickRow(HWND list, int row) {
+    ASSERT_TRUE(list);
+    const auto itemHeight = static_cast<int>(::SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    RECT client;
+    ::GetClientRect(list, &client);
+    const int visible = std::max(1, static_cast<int>(client.bottom / itemHeight) - 1);
+    if (const auto top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0)); row < top || row >= top + visible)
+        ::SendMessageW(list, LB_SETTOPINDEX, row, 0);
+    const auto top = static_cast<int>(::SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    POINT at{30, (row - top) * itemHeight + itemHeight / 2};
+    ::ClientToScreen(list, &at);
+    ASSERT_EQ(::WindowFromPoint(at), list) << "row " << row << " cannot be clicked";
+    ::SetCursorPos(at.x, at.y);
+    INPUT click[2]{};
+    click[0].type = click[1].type = INPUT_MOUSE;
+    click[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    click[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, click, sizeof(INPUT));
+    const DWORD thread = ::GetWindowThreadProcessId(list, nullptr);
+    ASSERT_TRUE(WaitUntil(5000, [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return Selected(list) == row && ::GetGUIThreadInfo(thread, &info) && info.hwndCapture == nullptr;
+    })) << "row " << row << " was not chosen";
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(list, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+}
+
+constexpr int kClickList = 2010, kScrollList = 2011, kCpiList = 2013;
+constexpr int kWindowsList = 2001, kEditingList = 2002;
+constexpr int kProgramRow = 5, kNoFunctionRow = 6;
+
+}  // namespace
+
+TEST(OptionAlone, TheMouseFunctionListsFollowTheButtonAndAPickIsStoredAtOnce) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+
+    // The wheel's tilt is not offered the tilt functions; the wheel button is again.
+    const HWND page = ShowFunctionPage(option, 13, page_number::kMouseFunction);
+    const HWND clicks = ListOf(page, kClickList);
+    ASSERT_TRUE(clicks);
+    EXPECT_EQ(Rows(clicks), 6);
+    EXPECT_EQ(Selected(clicks), -1);
+    EXPECT_EQ(Selected(ListOf(page, kScrollList)), 0) << "its default, scroll up";
+    option.Send(msg::kSelectButton, msg::kSelectButtonTag, 2);
+    ASSERT_EQ(Rows(clicks), 8);
+    EXPECT_EQ(RowText(clicks, 6), LangText(folder, 1210));
+    EXPECT_EQ(RowText(clicks, 7), LangText(folder, 1226));
+    EXPECT_EQ(Selected(clicks), 2) << "its default, the middle click";
+    EXPECT_EQ(Selected(ListOf(page, kScrollList)), -1);
+
+    // A pick in another list: the click list lets go, and Apply stores it.
+    ClickRow(ListOf(page, kCpiList), 1);
+    EXPECT_EQ(Selected(clicks), -1);
+    ApplyBehindThePage(option, folder, 2);
+    EXPECT_EQ(folder.Stored()->Profiles[0].MacroKeyInfo[2].FunctionCode, 14);
+}
+
+// The program a button starts is asked for in the program dialog. Its answer
+// is taken only on OK and only when it fits the slot: cut, a longer path
+// would name another file. A language change keeps what the lists show.
+TEST(OptionAlone, TheProgramEntryTakesOnlyAnAcceptedPathThatFits) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+    const std::wstring refusal = LangText(folder, text::kButtonPathTooLong);
+    ASSERT_FALSE(refusal.empty());
+    constexpr int kButton = 6;  // nothing assigned: shown as "no function"
+    const HWND page = ShowFunctionPage(option, kButton, page_number::kSpecialFunction);
+    const HWND windows = ListOf(page, kWindowsList);
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(Selected(windows), kNoFunctionRow);
+
+    const std::wstring fits = PathOfLength(259);
+    const struct {
+        const char* name;
+        std::wstring typed;
+        WPARAM key;
+        bool refused;
+        std::wstring program;  // the slot's afterwards; empty: none
+    } cases[] = {
+        {"Cancel", L"C:\\Games\\cancelled.exe", VK_ESCAPE, false, L""},
+        {"one character too long", PathOfLength(260), VK_RETURN, true, L""},
+        {"far too long", PathOfLength(4000), VK_RETURN, true, L""},
+        {"as long as fits", fits, VK_RETURN, false, fits},
+        {"Cancel keeps the program", L"C:\\Games\\other.exe", VK_ESCAPE, false, fits},
+    };
+    int colour = 1;
+    std::wstring program;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickRow(windows, kProgramRow);
+        const HWND dialog = option.WaitForDialog(10000);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(PathBoxText(dialog), program) << "the dialog starts with the button's program";
+        ::SetDlgItemTextW(dialog, IDC_PROGRAM_PATH, c.typed.c_str());
+        ::PostMessageW(dialog, WM_KEYDOWN, c.key, 0);
+        if (c.refused) {
+            EXPECT_EQ(AnswerMessageBox(option, dialog), refusal);
+        } else {
+            ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+            option.Settle();
+        }
+        program = c.program;
+        EXPECT_EQ(Selected(windows), program.empty() ? kNoFunctionRow : kProgramRow) << "the list shows the button";
+        ApplyBehindThePage(option, folder, colour++);
+        const auto stored = folder.Stored();
+        const ButtonSlot& slot = stored->Profiles[0].MacroKeyInfo[kButton];
+        EXPECT_EQ(slot.FunctionCode, program.empty() ? 0 : fn::kRunProgram);
+        EXPECT_EQ(FieldText(slot.ProgramPath), std::u16string(program.begin(), program.end()));
+    }
+
+    ::PostMessageW(option.Window(), msg::kLanguageChange, 0, 0);
+    option.Settle();
+    EXPECT_EQ(Rows(windows), 9);
+    EXPECT_EQ(Selected(windows), kProgramRow);
+}
+
+// The mouse chose another profile while the program dialog was open: the
+// answer was for a button no longer shown and goes nowhere.
+TEST_F(OptionWithMonitor, AProgramChosenWhileTheProfileChangedIsDropped) {
+    constexpr int kButton = 6;
+    const HWND page = ShowFunctionPage(*option, kButton, page_number::kSpecialFunction);
+    ClickRow(ListOf(page, kWindowsList), kProgramRow);
+    const HWND dialog = option->WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    auto shared = Shared();
+    shared->CurrentProfile = 1;
+    Publish(*shared);
+    option->Send(msg::kProfileChanged);  // handled by the dialog's loop
+    ::SetDlgItemTextW(dialog, IDC_PROGRAM_PATH, L"C:\\Games\\game.exe");
+    ::PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+    option->Settle();
+    ApplyAndWait();
+    const auto stored = folder.Stored();
+    EXPECT_EQ(stored->CurrentProfile, 1);
+    for (int p : {0, 1}) EXPECT_EQ(stored->Profiles[p].MacroKeyInfo[kButton].FunctionCode, 0) << "profile " << p;
+}
+
+// One entry of every list on its own button, and a program on one more: the
+// mouse gets each function in its buttons report, a shortcut as its keys,
+// and the mouse's button of the program starts it.
+TEST(OptionWithMouse, APickOfEveryListReachesTheMouseAndTheProgramButtonStartsItsProgram) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    folder.UseVirtualMouse();
+    folder.Add(L"windows\\tests\\helpers\\fake_option.exe", L"Runner.exe");
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    ASSERT_TRUE(WaitForReadBackEnd());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+
+    using page_number::kMouseFunction, page_number::kSpecialFunction;
+    const struct {
+        int slot, page, list, row;
+        const char* sent;  // the button's three bytes in the report
+    } picks[] = {
+        {2, kMouseFunction, 2010, 7, "16 00 00"},     // sniper, the last row
+        {3, kMouseFunction, 2011, 3, "0C 00 00"},     // scroll right
+        {4, kMouseFunction, 2012, 2, "14 00 00"},     // cycle profiles
+        {5, kMouseFunction, 2013, 1, "0E 00 00"},     // CPI up
+        {6, kMouseFunction, 2014, 0, "18 00 00"},     // lighting
+        {7, kSpecialFunction, 2001, 8, "21 00 00"},   // file explorer
+        {8, kSpecialFunction, 2002, 1, "05 01 06"},   // copy: Ctrl+C
+        {9, kSpecialFunction, 2003, 7, "22 00 00"},   // search
+        {10, kSpecialFunction, 2004, 3, "19 00 00"},  // media player
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(testing::Message() << "slot " << p.slot);
+        ClickRow(ListOf(ShowFunctionPage(option, p.slot, p.page), p.list), p.row);
+    }
+    constexpr int kProgramButton = 11;
+    const std::wstring runner = folder.Path() + L"Runner.exe";
+    ClickRow(ListOf(ShowFunctionPage(option, kProgramButton, kSpecialFunction), kWindowsList), kProgramRow);
+    const HWND dialog = option.WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    ::SetDlgItemTextW(dialog, IDC_PROGRAM_PATH, runner.c_str());
+    ::PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return !::IsWindow(dialog); }));
+    option.Settle();
+
+    const std::size_t before = Lines(Mousectl(L"log").out).size();
+    ApplyBehindThePage(option, folder, 3);
+    std::vector<std::string> report;
+    ASSERT_TRUE(WaitUntil(20000, [&] {
+        const auto log = Lines(Mousectl(L"log").out);
+        for (std::size_t i = before; i < log.size(); ++i) {
+            std::istringstream in(log[i]);
+            std::vector<std::string> words;
+            for (std::string w; in >> w;) words.push_back(w);
+            // ms, SET, the buttons report: id 07, length, profile, then three bytes a slot.
+            if (words.size() > 5 + 3 * kSlotCount - 1 && words[1] == "SET" && words[2] == "07" && words[4] == "00") {
+                report = words;
+                return true;
+            }
+        }
+        return false;
+    })) << "no buttons report";
+    const auto sentFor = [&](int slot) {
+        const std::size_t at = 5 + 3 * static_cast<std::size_t>(slot);
+        return report[at] + " " + report[at + 1] + " " + report[at + 2];
+    };
+    for (const auto& p : picks) EXPECT_EQ(sentFor(p.slot), p.sent) << "slot " << p.slot;
+    EXPECT_EQ(sentFor(kProgramButton), "11 00 00");
+
+    // The copy button chosen again shows the copy shortcut.
+    option.Send(msg::kSelectButton, msg::kSelectButtonTag, 8);
+    EXPECT_EQ(Selected(ListOf(ShownContentPage(option.Window()), kEditingList)), 1);
+
+    // The mouse's twelfth button asks Monitor to start its program.
+    ASSERT_EQ(Mousectl(L"event 6000 C").exitCode, 0u);
+    EXPECT_TRUE(WaitUntil(10000, [&] { return FileExists(folder.Path() + L"Runner-started"); }));
 }
 
 // --- display scale -------------------------------------------------------------
