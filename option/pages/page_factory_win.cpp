@@ -1,7 +1,9 @@
 #include "page_factory_win.h"
 
 #include "option/assign/key_command_page_win.h"
+#include "option/assign/key_func_page_win.h"
 #include "option/assign/layout_page_win.h"
+#include "option/assign/mouse_func_page_win.h"
 #include "option/assign/tab_page_win.h"
 #include "option/macros/macro_manager_win.h"
 #include "sens_page_win.h"
@@ -15,6 +17,8 @@ std::unique_ptr<COptionPage> MakePage(PageSlot slot, OptionContext& context) {
     switch (slot) {
     case PageSlot::Start: return std::make_unique<CDlgStart>(context);
     case PageSlot::KeyCommand: return std::make_unique<CDlgKeyCommand>(context);
+    case PageSlot::MouseFunction: return std::make_unique<CDlgMouseFunc>(context);
+    case PageSlot::SpecialFunction: return std::make_unique<CDlgKeyFunc>(context);
     case PageSlot::Layout: return std::make_unique<CDlgLayout>(context);
     case PageSlot::MacroManager: return std::make_unique<CMacroManager>(context);
     case PageSlot::NoButtonTabs: return std::make_unique<CDlgSetPage>(context);
