@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/messages.h"
 #include "common/text_field.h"
@@ -147,7 +148,7 @@ LRESULT CMacroManager::OnCreate(WPARAM wParam, LPARAM lParam) {
     ApplyRegion(false);
     CreateControls();
     ReloadTexts();
-    FillMacroList();
+    FillMacroList(context_.macros.Count() > 0 ? 0 : -1);
     return 0;
 }
 
@@ -250,31 +251,53 @@ void CMacroManager::Assign() const {
 
 // --- The macro list ------------------------------------------------------------------------------
 
-void CMacroManager::FillMacroList() {
+void CMacroManager::FillMacroList(int select) {
     const HWND list = macroList_.Handle();
     if (!list) return;
-    // A thousand rows, one repaint.
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     const CMacroLibrary& library = context_.macros;
-    for (int n = 0; n < library.Count(); ++n) macroList_.AddRow(win::ToWide(FieldText(library.At(n)->Name)), 0);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    ::InvalidateRect(list, nullptr, TRUE);
-    SelectMacro(library.Count() > 0 ? 0 : -1);
+    // Every view is refreshed after each change of profile, import and
+    // Apply; a list of a thousand names that is already right stays.
+    if (!ListShowsLibrary()) {
+        ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        ::SendMessageW(list, LB_INITSTORAGE, static_cast<WPARAM>(library.Count()),
+                       static_cast<LPARAM>(library.Count()) * kMacroNameChars * sizeof(wchar_t));
+        listed_.clear();
+        for (int n = 0; n < library.Count(); ++n) {
+            listed_.emplace_back(FieldText(library.At(n)->Name));
+            macroList_.AddRow(win::ToWide(listed_.back()), 0);
+        }
+        ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(list, nullptr, TRUE);
+    }
+    SelectMacro(select);
+}
+
+// The rows are the library's names in its order: what the page last put
+// into the list, and nothing has changed it since but the page itself,
+// which keeps this copy in step.
+bool CMacroManager::ListShowsLibrary() const {
+    const CMacroLibrary& library = context_.macros;
+    if (static_cast<int>(listed_.size()) != library.Count() || RowCount(macroList_.Handle()) != library.Count())
+        return false;
+    for (int n = 0; n < library.Count(); ++n)
+        if (listed_[static_cast<std::size_t>(n)] != FieldText(library.At(n)->Name)) return false;
+    return true;
 }
 
 void CMacroManager::LoadSlot(int /*slot*/, const ButtonSlot& copy) {
     // The main window ends a recording before it loads a slot; one still
     // running here would be replaced under the user's hands.
     if (recording_) return;
-    FillMacroList();
     // The macro the button carries, matched by name as the library matches
     // a slot: the whole name, not the first one that begins like it.
-    SelectMacro(copy.FunctionCode == fn::kMacro ? context_.macros.FindForSlot(copy).index : -1);
+    FillMacroList(copy.FunctionCode == fn::kMacro ? context_.macros.FindForSlot(copy).index : -1);
 }
 
 void CMacroManager::SelectMacro(int n) {
-    if (macroList_.Handle()) ::SendMessageW(macroList_.Handle(), LB_SETCURSEL, static_cast<WPARAM>(n), 0);
+    const HWND list = macroList_.Handle();
+    if (list && ::SendMessageW(list, LB_GETCURSEL, 0, 0) != n)
+        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(n), 0);
     ShowMacro(n);
 }
 
@@ -324,6 +347,7 @@ void CMacroManager::OnNewName(int row) {
     const int added = context_.macros.Count() - 1;
     ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(added),
                    reinterpret_cast<LPARAM>(win::ToWide(*name).c_str()));
+    listed_.emplace_back(FieldText(context_.macros.At(added)->Name));
     SelectMacro(added);
     Assign();
 }
@@ -334,6 +358,7 @@ void CMacroManager::OnDeleteMacro() {
     const int gone = selected_;
     if (!context_.macros.Remove(gone)) return;
     ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(gone), 0);
+    if (gone < static_cast<int>(listed_.size())) listed_.erase(listed_.begin() + gone);
     SelectMacro(KeptSelection(gone, RowCount(list)));
 }
 
@@ -344,6 +369,15 @@ void CMacroManager::RebuildEvents() {
     if (!list) return;
     MacroRecord shown{};
     recorder_.StoreTo(shown);
+    // A refresh shows the same events again: the rows are right already.
+    if (rowsValid_ && focusEvent_ == rowsFocusEvent_ && focusRow_ == rowsFocusRow_ &&
+        shown.EventCount == rowsOf_.EventCount &&
+        std::memcmp(shown.Events, rowsOf_.Events, sizeof shown.Events) == 0)
+        return;
+    rowsOf_ = shown;
+    rowsFocusEvent_ = focusEvent_;
+    rowsFocusRow_ = focusRow_;
+    rowsValid_ = true;
     int focusRow = focusRow_;
     const std::vector<macro_edit::EventRow> rows =
         macro_edit::BuildEventRows(shown, layout_, focusEvent_, focusRow);
@@ -439,6 +473,7 @@ void CMacroManager::OnPauseEdited(int row) {
     const std::optional<std::uint16_t> pause = macro_edit::PauseFromText(win::ToU16(RowText(list, row)));
     const int event = delayEditEvent_;
     delayEditEvent_ = -1;
+    rowsValid_ = false;  // the edit wrote into the list itself
     MacroRecord* record = Current();
     if (!pause || !record || event < 0 || event >= record->EventCount) {
         RebuildEvents();  // the old pause again

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "macro_edit_rules.h"
 #include "macro_recorder.h"
@@ -60,7 +62,9 @@ private:
     void OnRepeatBoxLeft();
 
     // The macro list.
-    void FillMacroList();
+    // The library's names in the list, then macro `select` shown (-1: none).
+    void FillMacroList(int select);
+    bool ListShowsLibrary() const;
     void SelectMacro(int n);  // list selection and the shown macro
     void ShowMacro(int n);
     void OnMacroPicked();
@@ -86,6 +90,7 @@ private:
 
     skin::CBitmapBtn newMacro_, deleteMacro_, delayToggle_, repeatToggle_, record_, deleteEvent_;
     controls::CListBoxEx macroList_, eventList_;
+    std::vector<std::u16string> listed_;  // the macro list's rows, as last put there
     controls::CBmpEdit repeatBox_;
     win::CBitmap scrollSkin_;
     win::CBitmap rowPictures_[4];
@@ -99,6 +104,11 @@ private:
     int focusEvent_ = -1;
     int focusRow_ = -1;
     int delayEditEvent_ = -1;
+    // What the event list's rows show, so that showing it again costs nothing.
+    MacroRecord rowsOf_{};
+    int rowsFocusEvent_ = -1;
+    int rowsFocusRow_ = -1;
+    bool rowsValid_ = false;
 };
 
 }  // namespace tamber
