@@ -186,6 +186,22 @@ void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+// The two pages of function lists, each with the chosen button's function
+// selected: the forward button on the mouse function page, an unassigned
+// side button on the special function page.
+void CALLBACK FunctionPagesScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    switch (g_step++) {
+    case 0: ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 4); break;
+    case 1: ::SetCursorPos(0, 0); Photograph(g_main, L"main-mouse-functions"); break;
+    case 2: ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 8); break;
+    case 3: Photograph(g_main, L"main-special-functions"); break;
+    case 4: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+        break;  // Cancel
+    default: break;
+    }
+}
+
 void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
     if (g_step++ == 0) {
         Photograph(OwnedDialog(), L"restore");
@@ -214,6 +230,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     ::KillTimer(nullptr, timer);
     MSG quit;
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+
+    g_step = 0;
+    g_main = nullptr;
+    const UINT_PTR functionTimer = ::SetTimer(nullptr, 0, kStepMs, &FunctionPagesScript);
+    {
+        COptionDlg main;
+        main.Run();
+    }
+    ::KillTimer(nullptr, functionTimer);
     while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 
     // The confirmation belongs to the settings page; it is shown here on its own.
