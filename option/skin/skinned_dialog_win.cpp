@@ -1,5 +1,8 @@
 #include "skinned_dialog_win.h"
 
+#include <objbase.h>
+
+#include <thread>
 #include <utility>
 
 #include "common/program_folder_win.h"
@@ -75,23 +78,35 @@ void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
         }
         return LoadPicture(PictureFile(name), target);
     };
+    // The disabled picture's name differs only in case: on Windows (and
+    // under Wine) that is the same file again.
+    disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
+    // Decoding is most of a window's start, the more so at the larger
+    // scales: the state pictures are decoded on a second thread while
+    // this one decodes the outline and the background.
+    auto loadStates = [&] {
+        load(pictures.down, down_);
+        load(pictures.over, over_);
+        if (!disabledIsBackground_) load(pictures.disabled, disabled_);
+    };
+    std::thread states([&] {
+        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        loadStates();
+        if (SUCCEEDED(com)) ::CoUninitialize();
+    });
     load(pictures.mask, mask_);
     // The normal picture and the background are the same file: decoded
     // once, it serves as both.
     backgroundSize_ = load(pictures.normal, background_);
+    states.join();
     // A set that lacks this window's outline or background would mix
     // scales: the window takes the 100 % set whole instead.
     if (scale_ != 100 && ((!pictures.mask.empty() && !mask_) || (!pictures.normal.empty() && !background_))) {
         scale_ = 100;
         load(pictures.mask, mask_);
         backgroundSize_ = load(pictures.normal, background_);
+        loadStates();
     }
-    load(pictures.down, down_);
-    load(pictures.over, over_);
-    // The disabled picture's name differs only in case: on Windows (and
-    // under Wine) that is the same file again.
-    disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
-    if (!disabledIsBackground_) load(pictures.disabled, disabled_);
 }
 
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
