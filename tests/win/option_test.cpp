@@ -927,6 +927,7 @@ namespace {
 // Keys of KeyCom.ini.
 constexpr wchar_t kCtrlToggle[] = L"2";
 constexpr wchar_t kCapture[] = L"7";
+constexpr wchar_t kDefault[] = L"8";
 constexpr int kSlot = 3;  // a side button, not the primary click
 
 // The skinned button of `parent` described under `key` in Skins\<ini>.
@@ -1167,6 +1168,12 @@ TEST(OptionAlone, KeyCommandCaptureStoresOnlyCapturedKeysAndLetsKeysGoWhenItEnds
         ApplyBehindThePage(option, folder, 7);
         EXPECT_EQ(slotNow(kSlot).FunctionCode, fn::kKeyCommand);
         EXPECT_EQ(slotNow(kSlot).Data[0], 0x08);  // E
+    }
+    {
+        SCOPED_TRACE("the page's default button gives the button its own function back");
+        page.Click(kDefault);
+        ApplyBehindThePage(option, folder, 5);
+        EXPECT_EQ(slotNow(kSlot).FunctionCode, DefaultFunctionCode(kSlot));
     }
     {
         SCOPED_TRACE("the only primary click keeps its function");
