@@ -165,6 +165,8 @@ void CMacroManager::CreateControls() {
             list->SetPicture(kRowPictures[i].first, rowPictures_[i].Get());
     }
     repeatBox_.numbersOnly = true;
+    repeatBox_.textColour = 0xFFFFFF;  // on the dark well the picture gives the box
+    repeatBox_.backgroundColour = 0x1A1A1A;
     if (repeatBox_.Create(Handle(), {0, 0, 1, 1}, kRepeatBoxId))
         ::SendMessageW(repeatBox_.Handle(), EM_LIMITTEXT, kRepeatBoxChars, 0);
     PlaceControls();

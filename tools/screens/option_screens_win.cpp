@@ -202,6 +202,98 @@ void CALLBACK FunctionPagesScript(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+// The macro manager of the back button with a macro recorded as a user
+// records one (Shift+A held, a pause, B), then the event list's menu open
+// on a row, with its mouse-button submenu.
+HWND MacroPage() { return ::FindWindowExW(g_main, nullptr, nullptr, L"Gaming Mouse Macro Manager"); }
+
+HWND MacroPageList(int id) {
+    std::pair<int, HWND> search{id, nullptr};
+    ::EnumChildWindows(
+        MacroPage(),
+        [](HWND child, LPARAM p) -> BOOL {
+            auto* s = reinterpret_cast<std::pair<int, HWND>*>(p);
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            // The scroll frame round a list carries the list's number too.
+            if (::GetDlgCtrlID(child) != s->first || lstrcmpiW(cls, L"ListBox") != 0) return TRUE;
+            s->second = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+void Keys(std::initializer_list<std::pair<WORD, bool>> keys) {
+    std::vector<INPUT> in;
+    for (const auto& [vk, up] : keys) {
+        INPUT key{};
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = vk;
+        key.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.push_back(key);
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+void NameNewMacro(const wchar_t* name) {
+    HWND edit = nullptr;
+    ::EnumChildWindows(
+        MacroPage(),
+        [](HWND child, LPARAM p) -> BOOL {
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            if (lstrcmpiW(cls, L"Edit") != 0 || ::GetDlgCtrlID(child) == 4010) return TRUE;
+            *reinterpret_cast<HWND*>(p) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&edit));
+    if (!edit) return;
+    ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+    ::SendMessageW(edit, WM_KEYUP, VK_RETURN, 0);
+}
+
+// The macro of that name picked in the list, as a click picks it; it may be
+// there from an earlier run already.
+void PickMacro(const wchar_t* name) {
+    const HWND list = MacroPageList(4096);
+    const auto row = ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    if (row == LB_ERR) return;
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    ::SendMessageW(MacroPage(), WM_COMMAND, MAKEWPARAM(4096, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void CALLBACK MacroManagerScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    switch (g_step++) {
+    case 0:
+        ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 3);
+        ::PostMessageW(g_main, msg::kShowPage, page_number::kMacroManager, 0);
+        break;
+    case 1: PressOnPage(L"macro_manager.ini", L"1"); NameNewMacro(L"Rapid fire"); break;
+    case 2: PickMacro(L"Rapid fire"); PressOnPage(L"macro_manager.ini", L"5"); break;  // record
+    case 3: Keys({{VK_SHIFT, false}, {'A', false}}); break;
+    case 4: Keys({{'A', true}, {VK_SHIFT, true}}); break;
+    case 5: Keys({{'B', false}, {'B', true}}); break;
+    case 6: {  // stop, then the menu on the pause row after the held A
+        PressOnPage(L"macro_manager.ini", L"5");
+        POINT row{40, 2 * 18 + 9};
+        ::ClientToScreen(MacroPageList(4097), &row);
+        ::SetCursorPos(row.x, row.y);
+        ::PostMessageW(MacroPage(), WM_USER + 700, 0, 4097);
+        break;
+    }
+    case 7:  // down to the mouse buttons, and their submenu open
+        Keys({{VK_DOWN, false}, {VK_DOWN, true}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_DOWN, false},
+              {VK_DOWN, true}, {VK_DOWN, false}, {VK_DOWN, true}, {VK_RIGHT, false}, {VK_RIGHT, true}});
+        break;
+    case 8: Photograph(g_main, L"main-macro-manager"); ::EndMenu(); break;
+    case 9: CursorAway(); ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+        break;  // Cancel
+    default: break;
+    }
+}
+
 void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
     if (g_step++ == 0) {
         Photograph(OwnedDialog(), L"restore");
@@ -240,6 +332,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         main.Run();
     }
     ::KillTimer(nullptr, functionTimer);
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+
+    g_step = 0;
+    g_main = nullptr;
+    const UINT_PTR macroTimer = ::SetTimer(nullptr, 0, kStepMs, &MacroManagerScript);
+    {
+        COptionDlg main;
+        main.Run();
+    }
+    ::KillTimer(nullptr, macroTimer);
     while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 
     // The confirmation belongs to the settings page; it is shown here on its own.
