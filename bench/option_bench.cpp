@@ -249,6 +249,80 @@ void ClickToPagePainted(const OptionFolder& folder) {
                 Median(spotMs), Median(tabMs), spotMs.size(), tabMs.size());
 }
 
+// A hot spot of a button whose function lies on the mouse function page,
+// then one of a button whose function lies on the special function page:
+// each click until its page is on the screen with its lists filled, seen
+// as the chosen entry's highlight in its row.
+void SlotToFunctionPagePainted(const OptionFolder& folder) {
+    auto block = std::make_unique<SettingsBlock>();
+    ClearBlock(*block);
+    DefaultFillAll(*block);
+    block->CurrentProfile = 0;
+    block->Profiles[0].MacroKeyInfo[8].FunctionCode = 25;  // the media player: list 4, row 4
+    CProfileStore(folder.Path()).SaveAll(*block);
+
+    ChildProcess option;
+    if (!option.Start(folder.Path() + L"Option.exe")) return;
+    HWND main = nullptr;
+    WaitUntil(20000, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && ::IsWindowVisible(main); });
+    const std::wstring skins = folder.Path() + L"Skins\\";
+    const HWND layout = ChildWithButton(main, skins + L"skin_mouse.ini", L"15");
+    if (!layout) {
+        std::printf("slot to function page: the layout page was not found\n");
+        return;
+    }
+    const auto click = [&](int slot) {
+        DWORD_PTR ignored = 0;
+        const HWND spot = ButtonOf(layout, skins + L"skin_mouse.ini", std::to_wstring(slot + 1).c_str());
+        ::SendMessageTimeoutW(layout, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(spot),
+                              SMTO_NORMAL, 10000, &ignored);
+    };
+    // The page shown at the content area, with the chosen row of a list
+    // (page coordinates of its middle) in the lists' highlight colour.
+    const auto shows = [&](const std::vector<Sample>& background, POINT row) {
+        for (HWND page = ::GetWindow(main, GW_CHILD); page; page = ::GetWindow(page, GW_HWNDNEXT)) {
+            RECT r;
+            ::GetWindowRect(page, &r);
+            ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+            if (r.left != 209 || r.top != 372 || !::IsWindowVisible(page) || !Painted(page, background)) continue;
+            POINT at = row;
+            ::ClientToScreen(page, &at);
+            const std::vector<std::uint32_t> pixel = win::CaptureScreen({at.x, at.y, at.x + 1, at.y + 1});
+            return pixel.size() == 1 && Near(RGB((pixel[0] >> 16) & 0xFF, (pixel[0] >> 8) & 0xFF, pixel[0] & 0xFF),
+                                             RGB(0x9B, 0x1F, 0x1F));
+        }
+        return false;
+    };
+    const std::vector<Sample> mouseSamples = BackgroundSamples(skins + L"mouse_functions_normal.JPG");
+    const std::vector<Sample> specialSamples = BackgroundSamples(skins + L"FUNCTIONS_normal.JPG");
+    constexpr POINT kScrollUpRow{120, 169 + 9};         // slot 13's default, list 2, row 1
+    constexpr POINT kMediaPlayerRow{300, 169 + 3 * 18 + 9};  // list 4, row 4
+    std::vector<double> mouseMs, specialMs;
+    for (int run = 0; run < kStartRuns + 1; ++run) {
+        auto t0 = Clock::now();
+        click(13);
+        const bool mouseOk = WaitUntil(5000, [&] { return shows(mouseSamples, kScrollUpRow); });
+        const double mouse = Ms(t0);
+        ::Sleep(150);
+        t0 = Clock::now();
+        click(8);
+        const bool specialOk = WaitUntil(5000, [&] { return shows(specialSamples, kMediaPlayerRow); });
+        const double special = Ms(t0);
+        ::Sleep(150);
+        if (run > 0 && mouseOk) mouseMs.push_back(mouse);
+        if (run > 0 && specialOk) specialMs.push_back(special);
+    }
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    option.WaitForExit(10000);
+    if (mouseMs.empty() || specialMs.empty()) {
+        std::printf("slot to function page: a function page was never seen painted with its lists\n");
+        return;
+    }
+    std::printf("slot to the mouse function page painted with its lists: %.1f ms; to the special function page: "
+                "%.1f ms (medians of %zu and %zu; aim: each under 16 ms)\n",
+                Median(mouseMs), Median(specialMs), mouseMs.size(), specialMs.size());
+}
+
 }  // namespace
 
 int main() {
@@ -258,6 +332,7 @@ int main() {
     StartToPainted(folder);
     EmptyProgram();
     ClickToPagePainted(folder);
+    SlotToFunctionPagePainted(folder);
     ::CoUninitialize();
     return 0;
 }
