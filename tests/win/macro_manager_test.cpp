@@ -510,4 +510,21 @@ TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWh
     MacroPage back(option, folder, kSlot);
     EXPECT_EQ(back.Selected(), 1);
     EXPECT_EQ(back.EventRows(), 40);
+
+    // OK while recording: the keys so far go to the button and the file
+    // before the window ends.
+    back.Toggle(kDelayToggle);
+    back.Click(kRecord);
+    Tap('X');
+    option.Post(kOk);
+    ASSERT_TRUE(option.Closed(10000));
+    const ButtonSlot& slot = folder.Stored()->Profiles[0].MacroKeyInfo[kSlot];
+    EXPECT_EQ(slot.FunctionCode, fn::kMacro);
+    EXPECT_EQ(FieldText(slot.SlotName), std::u16string(u"Fire"));
+    ASSERT_EQ(slot.DataCount, 2);
+    EXPECT_EQ(slot.Data[0], 0x1B);  // X pressed
+    const auto records = macros.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].EventCount, 2);
+    EXPECT_EQ(records[0].EventCount, 0) << "Fireball took events it was never given";
 }
