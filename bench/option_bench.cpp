@@ -97,8 +97,10 @@ bool Painted(HWND window, const std::vector<Sample>& samples) {
     return matching * 10 >= samples.size() * 6;
 }
 
-void StartToPainted(const OptionFolder& folder) {
-    const std::vector<Sample> samples = BackgroundSamples(folder.Path() + L"Skins\\main_normal.JPG");
+// The median time from start to painted, 0 when never painted; `scale`
+// names the picture set the window shows ("" at 100 %, "200\\").
+double StartToPainted(const OptionFolder& folder, const std::wstring& scale = L"") {
+    const std::vector<Sample> samples = BackgroundSamples(folder.Path() + L"Skins\\" + scale + L"main_normal.JPG");
     std::vector<double> shown, painted;
     double workingSet = 0, peak = 0;
     for (int run = 0; run < kStartRuns + 1; ++run) {  // the first run warms Wine up
@@ -106,7 +108,7 @@ void StartToPainted(const OptionFolder& folder) {
         const auto t0 = Clock::now();
         if (!option.Start(folder.Path() + L"Option.exe")) {
             std::printf("Option did not start\n");
-            return;
+            return 0;
         }
         HWND window = nullptr;
         WaitUntil(20000, [&] {
@@ -128,11 +130,30 @@ void StartToPainted(const OptionFolder& folder) {
     }
     if (painted.empty()) {
         std::printf("Option start: the window was never seen painted\n");
-        return;
+        return 0;
     }
-    std::printf("Option start to window shown: %.0f ms; to painted: %.0f ms (median of %zu; aim: under 400 ms)\n",
-                Median(shown), Median(painted), painted.size());
-    std::printf("Option working set after start: %.1f MB (peak %.1f MB)\n", workingSet, peak);
+    if (scale.empty()) {
+        std::printf("Option start to window shown: %.0f ms; to painted: %.0f ms (median of %zu; aim: under 400 ms)\n",
+                    Median(shown), Median(painted), painted.size());
+        std::printf("Option working set after start: %.1f MB (peak %.1f MB)\n", workingSet, peak);
+    } else {
+        std::printf("Option working set after start at 200 %%: %.1f MB (peak %.1f MB)\n", workingSet, peak);
+    }
+    return Median(painted);
+}
+
+// The same start on a desktop at 200 %, where the window draws the
+// pictures of four times the pixels.
+void StartToPaintedAt200(const OptionFolder& folder, double at100) {
+    folder.AddScaledSkins();
+    double at200 = 0;
+    {
+        const DisplayDpi dpi(192);
+        at200 = StartToPainted(folder, L"200\\");
+    }
+    if (at100 <= 0 || at200 <= 0) return;
+    std::printf("Option start to painted at 200 %%: %.0f ms, %.2f x the 100 %% figure of %.0f ms (aim: at most 1.3 x)\n",
+                at200, at200 / at100, at100);
 }
 
 // What any program with a window costs under Wine: the floor of both
@@ -329,7 +350,8 @@ int main() {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const OptionFolder folder;
     RegionFromMainMask(folder);
-    StartToPainted(folder);
+    const double at100 = StartToPainted(folder);
+    StartToPaintedAt200(folder, at100);
     EmptyProgram();
     ClickToPagePainted(folder);
     SlotToFunctionPagePainted(folder);

@@ -1,6 +1,9 @@
 // OptionScreens: Option's windows in a program folder, photographed.
 //
-//   OptionScreens.exe PROGRAM-FOLDER OUTPUT-FOLDER
+//   OptionScreens.exe PROGRAM-FOLDER OUTPUT-FOLDER [SUFFIX]
+//
+// With a SUFFIX (the display scale it runs at, "150"), only the main window
+// and the rename dialog are photographed, as main-SUFFIX and rename-SUFFIX.
 //
 // Runs the main window in this process on the program folder's skin,
 // language library and profiles, walks through its dialogs on a timer and
@@ -79,10 +82,11 @@ HWND OwnedDialog() {
     return found;
 }
 
-// The main window's button at the rectangle of `key` in skin_main.ini.
+// The main window's button at the rectangle of `key` in skin_main.ini, at
+// the window's display scale.
 HWND MainButton(const wchar_t* key) {
-    const skin::ButtonEntry entry =
-        skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(L"skin_main.ini"), key);
+    skin::ButtonEntry entry = skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(L"skin_main.ini"), key);
+    entry.rect = skin::ScaleRect(entry.rect, skin::CSkinnedDialog::ScaleOfWindow(g_main));
     for (HWND child = ::GetWindow(g_main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         ::GetWindowRect(child, &r);
@@ -294,6 +298,21 @@ void CALLBACK MacroManagerScript(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+std::wstring g_suffix;
+
+// The main window and one dialog at the display scale the program runs at.
+void CALLBACK ScaledScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    switch (g_step++) {
+    case 0: CursorAway(); Photograph(g_main, (L"main-" + g_suffix).c_str()); break;
+    case 1: Press(L"10"); break;  // rename
+    case 2: Photograph(OwnedDialog(), (L"rename-" + g_suffix).c_str()); Dismiss(OwnedDialog()); break;
+    case 3: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+        break;  // Cancel
+    default: break;
+    }
+}
+
 void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
     if (g_step++ == 0) {
         Photograph(OwnedDialog(), L"restore");
@@ -306,14 +325,26 @@ void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
-    if (argc != 3) {
-        std::fwprintf(stderr, L"usage: OptionScreens PROGRAM-FOLDER OUTPUT-FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fwprintf(stderr, L"usage: OptionScreens PROGRAM-FOLDER OUTPUT-FOLDER [SUFFIX]\n");
         return 2;
     }
     auto folder = [](std::wstring f) { return f.empty() || f.back() == L'\\' ? f : f + L'\\'; };
     skin::CSkinnedDialog::SetProgramFolder(folder(argv[1]));
     g_output = folder(argv[2]);
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (argc == 4) {
+        g_suffix = argv[3];
+        const UINT_PTR scaledTimer = ::SetTimer(nullptr, 0, kStepMs, &ScaledScript);
+        {
+            COptionDlg main;
+            main.Run();
+        }
+        ::KillTimer(nullptr, scaledTimer);
+        ::CoUninitialize();
+        ::LocalFree(argv);
+        return 0;
+    }
 
     const UINT_PTR timer = ::SetTimer(nullptr, 0, kStepMs, &MainScript);
     {
