@@ -78,6 +78,21 @@ LRESULT CSensExDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
     const skin::ButtonEntry sync = CreateButton(sync_, kDescription, kSyncKey);
     sync_.toggleMode = true;
     SetTooltip(sync_, sync);
+    for (const sensor::PollingButton& row : sensor::PollingButtons()) {
+        const std::wstring key = win::ToWide(std::u16string(row.skinKey));
+        const skin::ButtonEntry entry = CreateButton(polling_[row.index], kDescription, key.c_str());
+        SetTooltip(polling_[row.index], entry);
+    }
+    CreateSlidersAndStages();
+
+    ReleaseStatePictures();
+    ApplyRegion(false);
+    return 0;
+}
+
+// The sliders and the stage rows are placed, and cut from the pictures, at
+// the page's scale.
+void CSensExDlg::CreateSlidersAndStages() {
     CreateSlider(sliderX_, kSliderXKey, kThumbUp, sensor::kSliderX);
     CreateSlider(sliderY_, kSliderYKey, kThumbDown, sensor::kSliderY);
 
@@ -92,16 +107,19 @@ LRESULT CSensExDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
         // A switched-off stage shows its normal look; only its parts are disabled.
         stage.SetPictures(background_.Get(), over_.Get(), down_.Get(), background_.Get(), rect);
     }
-    for (const sensor::PollingButton& row : sensor::PollingButtons()) {
-        const std::wstring key = win::ToWide(std::u16string(row.skinKey));
-        const skin::ButtonEntry entry = CreateButton(polling_[row.index], kDescription, key.c_str());
-        SetTooltip(polling_[row.index], entry);
-    }
     CreateSlider(sliderOtg_, kOtgKey, kThumbDown, sensor::kSliderOtg);
+}
 
-    ReleaseStatePictures();
-    ApplyRegion(false);
-    return 0;
+// At another scale the sliders and the stage rows are made again: their
+// places, thumbs and cut-outs belong to the scale they were made at.
+void CSensExDlg::OnRescaled() {
+    for (controls::CClickHSlider* slider : {&sliderX_, &sliderY_, &sliderOtg_})
+        if (slider->Handle()) ::DestroyWindow(slider->Handle());
+    for (CDpiSettingWnd& stage : stages_)
+        if (stage.Handle()) ::DestroyWindow(stage.Handle());
+    CreateSlidersAndStages();
+    SetRanges();
+    Refresh();
 }
 
 // A slider whose thumb picture is missing is not made; the page goes on

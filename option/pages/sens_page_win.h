@@ -32,9 +32,11 @@ public:
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintOver(HDC dc) override;
+    void OnRescaled() override;
 
 private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+    void CreateSlidersAndStages();
     void CreateSlider(controls::CClickHSlider& slider, const wchar_t* key, const wchar_t* thumb, int id);
     void SetRanges();
     void OnSliderChanged(WPARAM value, LPARAM id);

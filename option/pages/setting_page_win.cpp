@@ -103,21 +103,31 @@ LRESULT CDlgSetting::OnCreate(WPARAM wParam, LPARAM lParam) {
     CreateButton(restoreButton_, kDescription, kRestoreKey);
     restoreButton_.SetCaption(context_.Text(kRestoreCaption));
 
-    const RECT second = Scaled(kSecondWebRect);
-    const skin::SkinRect at{second.left, second.top, second.right, second.bottom};
-    secondWeb_.scale = Scale();
-    if (secondWeb_.Create(Handle(), at)) {
-        secondWeb_.SetStatePictures(background_.Get(), over_.Get(), down_.Get(), background_.Get(), at);
+    if (secondWeb_.Create(Handle(), {})) {
         secondWeb_.SetCaption(context_.Text(kSecondWebCaption));
         secondWeb_.captionAlignment = 2;
         secondWeb_.captionColours = kSecondWebColours;
         ::ShowWindow(secondWeb_.Handle(), SW_HIDE);
+        PlaceSecondWebButton();
     }
     SizeToBackground();
     ReleaseStatePictures();
     ApplyRegion(false);
     return 0;
 }
+
+// The second web button is at a place of its own, not in the description
+// file, so it follows the scale here.
+void CDlgSetting::PlaceSecondWebButton() {
+    if (!secondWeb_.Handle()) return;
+    const RECT second = Scaled(kSecondWebRect);
+    const skin::SkinRect at{second.left, second.top, second.right, second.bottom};
+    secondWeb_.SetScale(Scale());
+    ::MoveWindow(secondWeb_.Handle(), at.left, at.top, at.Width(), at.Height(), FALSE);
+    secondWeb_.SetStatePictures(background_.Get(), over_.Get(), down_.Get(), background_.Get(), at);
+}
+
+void CDlgSetting::OnRescaled() { PlaceSecondWebButton(); }
 
 void CDlgSetting::OnCommand(HWND control) {
     if (control == web_.Handle() || control == secondWeb_.Handle()) return OpenWebSite();

@@ -29,8 +29,10 @@ public:
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintOver(HDC dc) override;
+    void OnRescaled() override;
 
 private:
+    void PlaceSecondWebButton();
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
     void OnCommand(HWND control);
     void OpenWebSite();

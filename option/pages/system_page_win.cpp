@@ -69,13 +69,27 @@ LRESULT CSystemExDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
     SizeToBackground();
     CreateBox(acceleration_, kAccelerationKey);
     CreateBox(pageScroll_, kPageScrollKey);
+    CreateSliders();
+    ReleaseStatePictures();
+    ApplyRegion(false);
+    return 0;
+}
+
+void CSystemExDlg::CreateSliders() {
     CreateSlider(doubleClick_, kDoubleClickKey, system_page::kDoubleClickSlider);
     CreateSlider(speed_, kSpeedKey, system_page::kSpeedSlider);
     CreateSlider(tilt_, kTiltKey, system_page::kTiltSlider);
     CreateSlider(lines_, kLinesKey, system_page::kLinesSlider);
-    ReleaseStatePictures();
-    ApplyRegion(false);
-    return 0;
+}
+
+// At another scale the sliders are made again: their places, thumbs and
+// tracks belong to the scale they were made at.
+void CSystemExDlg::OnRescaled() {
+    for (controls::CClickHSlider* slider : {&doubleClick_, &speed_, &tilt_, &lines_})
+        if (slider->Handle()) ::DestroyWindow(slider->Handle());
+    CreateSliders();
+    SetRanges();
+    Refresh();
 }
 
 void CSystemExDlg::CreateBox(skin::CBitmapBtn& box, const wchar_t* key) {

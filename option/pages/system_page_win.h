@@ -31,9 +31,11 @@ public:
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintOver(HDC dc) override;
+    void OnRescaled() override;
 
 private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
+    void CreateSliders();
     void CreateSlider(controls::CClickHSlider& slider, const wchar_t* key, int id);
     void CreateBox(skin::CBitmapBtn& box, const wchar_t* key);
     controls::CClickHSlider* SliderOf(int id);

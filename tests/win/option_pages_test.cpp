@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -387,6 +388,67 @@ TEST_F(PagesWithMouse, RestoreDefaultsAsksFirstAndThenResetsStoreAndMouse) {
     }
 }
 
+// --- At another display scale ----------------------------------------------------------
+
+namespace {
+
+// Where `child` lies in `parent`'s client area.
+RECT PlaceIn(HWND parent, HWND child) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT Twice(const skin::SkinRect& r) { return {2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom}; }
+
+bool operator==(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+// Started at 200 %, or moved there from 100 %: the sliders and the stage rows
+// the page makes itself stand at their description file's places times two,
+// and a row's own parts are twice their size too.
+TEST(SensitivityPageScaled, SlidersAndStageRowsStandAtTheirPlacesAtTheScale) {
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved to 200 %" : "started at 200 %");
+        PagesFolder folder;
+        folder.AddScaledSkins();
+        folder.Store(*Factory());
+        std::optional<DisplayDpi> dpi;
+        if (!moved) dpi.emplace(192);
+        RunningOption option(folder);
+        ASSERT_TRUE(option.Window());
+        if (moved) {
+            DWORD_PTR ignored = 0;
+            ::SendMessageTimeoutW(option.Window(), WM_DPICHANGED, MAKEWPARAM(192, 192), 0, SMTO_NORMAL, 10000,
+                                  &ignored);
+        }
+        DWORD_PTR ignored = 0;
+        ::SendMessageTimeoutW(option.Window(), msg::kShowPage, page_number::kSensitivity, 0, SMTO_NORMAL, 10000,
+                              &ignored);
+        option.Settle();
+        const HWND page = ChildAt(option.Window(), {2 * kContentPage.x, 2 * kContentPage.y});
+        ASSERT_TRUE(page) << Children(option.Window());
+        const struct {
+            int id;
+            const wchar_t* key;
+        } controls[] = {{201, L"3"}, {202, L"4"}, {301, L"14"}, {500, L"5"}, {503, L"8"}};
+        for (const auto& c : controls) {
+            const HWND control = ::GetDlgItem(page, c.id);
+            ASSERT_TRUE(control) << c.id;
+            EXPECT_TRUE(PlaceIn(page, control) == Twice(folder.Entry(L"skin_speed_page.ini", c.key))) << c.id;
+        }
+        const HWND row = ::GetDlgItem(page, 500);
+        EXPECT_TRUE(ChildAt(row, {0, 10})) << "the stage's name at twice its place: " << Children(row);
+        const HWND slider = ::GetDlgItem(row, 300);
+        ASSERT_TRUE(slider);
+        EXPECT_TRUE(PlaceIn(row, slider) == (RECT{220, 10, 756, 50}));
+    }
+}
+
 // --- The system page -----------------------------------------------------------------
 
 namespace {
@@ -555,5 +617,8 @@ TEST(SettingsPage, TheWebButtonOpensOnlyAnHttpsAddress) {
         EXPECT_TRUE(WaitUntil(15000, [&] { return FileExists(folder.Path() + L"opened.txt"); }));
         PumpMessages(300);
         EXPECT_EQ(browser.Opened(), c.opened);
+        // Gone before the next case starts its own: a second Option ends at once.
+        Click(option.MainButton(L"5"));
+        EXPECT_TRUE(option.Process().WaitForExit(10000));
     }
 }
