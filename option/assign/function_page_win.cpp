@@ -53,6 +53,7 @@ LRESULT CFunctionPage::OnCreate(WPARAM wParam, LPARAM lParam) {
 void CFunctionPage::CreateLists() {
     for (const assign::FunctionList& list : assign::Lists(kind_.page)) {
         auto box = std::make_unique<controls::CListBoxEx>();
+        box->scale = Scale();
         if (box->Create(Handle(), {0, 0, 1, 1}, list.control)) box->listNumber = list.control;
         lists_.push_back(std::move(box));
     }
@@ -77,6 +78,7 @@ void CFunctionPage::PlaceLists() {
 }
 
 void CFunctionPage::OnRescaled() {
+    for (auto& list : lists_) list->SetScale(Scale());
     PlaceLists();
     ::InvalidateRect(Handle(), nullptr, FALSE);
 }

@@ -53,7 +53,7 @@ bool CBmpEdit::Create(HWND parent, const RECT& rect, int id, DWORD style) {
     win::SetPreTranslateTarget(edit, this);
     editProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CBmpEdit::SubclassProc)));
-    font_ = skin::MakeSkinFont(kFontHeight, kFontWidth);
+    font_ = skin::MakeSkinFont(skin::ScaleLength(kFontHeight, scale), skin::ScaleLength(kFontWidth, scale));
     ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "option/skin/skin_scale.h"
 #include "winlib/handles.h"
 #include "winlib/reflect.h"
 
@@ -13,6 +14,8 @@ namespace tamber::controls {
 
 class CBmpEdit : public win::IReflectTarget, public win::IPreTranslateTarget {
 public:
+    // The display scale in percent, set before Create: the font grows with it.
+    int scale = 100;
     CBmpEdit() = default;
     CBmpEdit(const CBmpEdit&) = delete;
     CBmpEdit& operator=(const CBmpEdit&) = delete;

@@ -47,7 +47,7 @@ bool CExMenu::Append(UINT id, const std::wstring& text, CExMenu* submenu, bool h
         items_.pop_back();
         return false;
     }
-    width_ = std::max(width_, kLeftMargin + kCharWidth * static_cast<int>(text.size()));
+    width_ = std::max(width_, S(kLeftMargin + kCharWidth * static_cast<int>(text.size())));
     return true;
 }
 
@@ -77,11 +77,11 @@ bool CExMenu::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result) 
 void CExMenu::Measure(MEASUREITEMSTRUCT& measure) {
     const auto* item = static_cast<const Item*>(reinterpret_cast<win::OwnerDrawnMenuItem*>(measure.itemData));
     if (item->separator)
-        measure.itemHeight = kSeparatorHeight;
+        measure.itemHeight = static_cast<UINT>(S(kSeparatorHeight));
     else if (item->id == kHiddenItem && !item->submenu)
         measure.itemHeight = 0;
     else
-        measure.itemHeight = kItemHeight + 2;
+        measure.itemHeight = static_cast<UINT>(S(kItemHeight + 2));
     measure.itemWidth = static_cast<UINT>(width_);
     totalHeight_ += static_cast<int>(measure.itemHeight);
 }
@@ -101,7 +101,7 @@ void CExMenu::Draw(const DRAWITEMSTRUCT& draw) {
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, colour);
         RECT text = r;
-        text.left += kTextIndent;
+        text.left += S(kTextIndent);
         {
             const win::CSelectObject select(dc, font_);
             ::DrawTextW(dc, item->text.c_str(), static_cast<int>(item->text.size()), &text,
@@ -113,8 +113,8 @@ void CExMenu::Draw(const DRAWITEMSTRUCT& draw) {
                 RECT mark = text;
                 mark.left = measure.right;
                 skin::SkinText look;
-                look.height = kItemHeight;
-                look.width = 7;
+                look.height = S(kItemHeight);
+                look.width = S(7);
                 look.colour = colour;
                 skin::DrawSkinText(dc, L"TM", mark, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, look);
             }
@@ -129,7 +129,7 @@ void CExMenu::Draw(const DRAWITEMSTRUCT& draw) {
                 // The icon's mask is blitted through the DC's colours.
                 ::SetTextColor(dc, RGB(0, 0, 0));
                 ::SetBkColor(dc, RGB(255, 255, 255));
-                ::DrawIconEx(dc, r.right - kArrowRoom, r.top - 5, arrow, 32, 32, 0, nullptr, DI_NORMAL);
+                ::DrawIconEx(dc, r.right - S(kArrowRoom), r.top - S(5), arrow, S(32), S(32), 0, nullptr, DI_NORMAL);
                 ::RestoreDC(dc, saved);
             }
         }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <string>
 
+#include "option/skin/skin_scale.h"
 #include "winlib/handles.h"
 #include "winlib/reflect.h"
 
@@ -22,7 +23,10 @@ public:
     // Items with this identifier take no room; they are disabled, so the
     // keyboard cannot reach them either.
     static constexpr UINT kHiddenItem = 1;
-    static constexpr int kItemHeight = 18;
+    static constexpr int kItemHeight = 18;  // at 100 %
+    // The display scale in percent, set before items are added: rows,
+    // widths and the arrow grow with it (the font is the owner's).
+    int scale = 100;
 
     // `font` stays the caller's and must outlive the menu.
     explicit CExMenu(HFONT font);
@@ -55,6 +59,7 @@ public:
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
+    int S(int value) const { return skin::ScaleLength(value, scale); }
     struct Item : win::OwnerDrawnMenuItem {
         std::wstring text;
         int sequence = 0;

@@ -66,13 +66,23 @@ bool CListBoxEx::Create(HWND parent, const RECT& rect, int id, DWORD style) {
     win::SetPreTranslateTarget(list, this);
     listProc_ = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CListBoxEx::ListProc)));
-    font_ = skin::MakeSkinFont(kFontHeight, kFontWidth);
+    font_ = skin::MakeSkinFont(skin::ScaleLength(kFontHeight, scale), skin::ScaleLength(kFontWidth, scale));
     backgroundBrush_.Attach(::CreateSolidBrush(0x1F1F1F));
     ::SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
     // The parent's WM_MEASUREITEM came while the list was being made,
     // before this object knew it: say the height again.
-    ::SendMessageW(list, LB_SETITEMHEIGHT, 0, kItemHeight);
+    ::SendMessageW(list, LB_SETITEMHEIGHT, 0, ItemHeight());
     return true;
+}
+
+void CListBoxEx::SetScale(int newScale) {
+    if (scale == newScale) return;
+    scale = newScale;
+    if (!hwnd_) return;
+    font_ = skin::MakeSkinFont(skin::ScaleLength(kFontHeight, scale), skin::ScaleLength(kFontWidth, scale));
+    ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    ::SendMessageW(hwnd_, LB_SETITEMHEIGHT, 0, ItemHeight());
+    ::InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void CListBoxEx::Detach() {
@@ -141,7 +151,7 @@ void CListBoxEx::BeginEdit(int index, bool newRow, bool digitsOnly, int limit) {
     const int top = static_cast<int>(::SendMessageW(hwnd_, LB_GETTOPINDEX, 0, 0));
     RECT client{};
     ::GetClientRect(hwnd_, &client);
-    const int visible = std::max(1, static_cast<int>(client.bottom / kItemHeight));
+    const int visible = std::max(1, static_cast<int>(client.bottom / ItemHeight()));
     if (index < top || index >= top + visible)
         ::SendMessageW(hwnd_, LB_SETTOPINDEX, std::max(0, index - visible + 1), 0);
     RECT rect{};
@@ -150,7 +160,7 @@ void CListBoxEx::BeginEdit(int index, bool newRow, bool digitsOnly, int limit) {
         rect.left += 1;
         rect.right -= 2;
     } else if (::SendMessageW(hwnd_, LB_GETITEMDATA, index, 0) != 0) {
-        rect.left += pictureColumnWidth + kTextIndent;
+        rect.left += Scaled(pictureColumnWidth + kTextIndent);
     }
     const std::wstring text = newRow ? std::wstring() : RowText(hwnd_, index);
     edit_ = ::CreateWindowExW(0, L"EDIT", text.c_str(),
@@ -214,7 +224,7 @@ bool CListBoxEx::PreTranslate(MSG& msg) {
 bool CListBoxEx::OnReflected(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
     switch (message) {
     case WM_MEASUREITEM:
-        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = kItemHeight;
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = ItemHeight();
         result = TRUE;
         return true;
     case WM_DRAWITEM:
@@ -234,7 +244,7 @@ void CListBoxEx::DrawItem(const DRAWITEMSTRUCT& item) {
     Fill(dc, item.rcItem, backgroundColour);
     const int data = static_cast<int>(item.itemData & 0xFFFF);
     RECT text = item.rcItem;
-    text.left += kTextIndent + (data != 0 ? pictureColumnWidth : 0);
+    text.left += Scaled(kTextIndent + (data != 0 ? pictureColumnWidth : 0));
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     if (selected) Fill(dc, text, highlightColour);
     COLORREF colour = selected ? selectedTextColour : textColour;
@@ -246,7 +256,7 @@ void CListBoxEx::DrawItem(const DRAWITEMSTRUCT& item) {
             ::GetObjectW(picture, sizeof info, &info);
             win::CMemoryDc source(::CreateCompatibleDC(dc));
             const win::CSelectObject select(source.Get(), picture);
-            ::TransparentBlt(dc, item.rcItem.left + kTextIndent, item.rcItem.top + kPictureTop, info.bmWidth,
+            ::TransparentBlt(dc, item.rcItem.left + Scaled(kTextIndent), item.rcItem.top + Scaled(kPictureTop), info.bmWidth,
                              info.bmHeight, source.Get(), 0, 0, info.bmWidth, info.bmHeight, RGB(0, 0, 0));
         }
     }

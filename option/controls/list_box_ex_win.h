@@ -16,6 +16,7 @@
 
 #include "list_edit_rules.h"
 #include "winlib/handles.h"
+#include "option/skin/skin_scale.h"
 #include "winlib/reflect.h"
 
 namespace tamber::controls {
@@ -65,7 +66,14 @@ public:
     FocusLoss focusLoss = FocusLoss::EndEdit;
     bool arrowKeysOnly = false;
 
-    static constexpr int kItemHeight = 18;
+    static constexpr int kItemHeight = 18;  // at 100 %
+    // The display scale in percent, set before Create: the font, the rows
+    // and the room for pictures grow with it (the pictures are the owner's).
+    int scale = 100;
+    int ItemHeight() const { return skin::ScaleLength(kItemHeight, scale); }
+    // A list made at another scale: its font and rows follow.
+    void SetScale(int newScale);
+    int Scaled(int value) const { return skin::ScaleCoordinate(value, scale); }
 
     bool OnReflected(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     bool PreTranslate(MSG& msg) override;

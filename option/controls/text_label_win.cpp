@@ -34,8 +34,8 @@ void CTextLabel::Paint() {
         win::CBrush brush(::CreateSolidBrush(background));
         ::FillRect(canvas.Get(), &client, brush.Get());
         skin::SkinText look;
-        look.height = 16;
-        look.width = 6;
+        look.height = skin::ScaleLength(16, scale);
+        look.width = skin::ScaleLength(6, scale);
         look.colour = RGB(255, 255, 255);
         skin::DrawSkinText(canvas.Get(), text_, client,
                            DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (leftAlign ? DT_LEFT : DT_CENTER), look);

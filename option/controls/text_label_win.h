@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "option/skin/skin_scale.h"
 #include "winlib/window.h"
 
 namespace tamber::controls {
 
 class CTextLabel : public win::CWindow {
 public:
+    // The display scale in percent, set before Create: the font grows with it.
+    int scale = 100;
     bool Create(HWND parent, const RECT& rect);
 
     // Stores both and repaints.

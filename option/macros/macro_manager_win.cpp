@@ -158,15 +158,16 @@ void CMacroManager::CreateControls() {
         skin::LoadPicture(PictureFile(kRowPictures[i].second), rowPictures_[i]);
     const std::pair<controls::CListBoxEx*, int> lists[] = {{&macroList_, kMacroListId}, {&eventList_, kEventListId}};
     for (const auto& [list, id] : lists) {
+        list->scale = Scale();
         if (!list->Create(Handle(), {0, 0, 1, 1}, id, LBS_NOTIFY | WS_BORDER)) continue;
         list->listNumber = id;
-        list->pictureColumnWidth = Scaled(16);
         for (std::size_t i = 0; i < std::size(kRowPictures); ++i)
             list->SetPicture(kRowPictures[i].first, rowPictures_[i].Get());
     }
     repeatBox_.numbersOnly = true;
     repeatBox_.textColour = 0xFFFFFF;  // on the dark well the picture gives the box
     repeatBox_.backgroundColour = 0x1A1A1A;
+    repeatBox_.scale = Scale();
     if (repeatBox_.Create(Handle(), {0, 0, 1, 1}, kRepeatBoxId))
         ::SendMessageW(repeatBox_.Handle(), EM_LIMITTEXT, kRepeatBoxChars, 0);
     PlaceControls();
@@ -194,8 +195,8 @@ void CMacroManager::PlaceControls() {
 void CMacroManager::OnRescaled() {
     PlaceControls();
     menuFont_ = skin::MakeSkinFont(Scaled(18), Scaled(7));
-    macroList_.pictureColumnWidth = Scaled(16);
-    eventList_.pictureColumnWidth = Scaled(16);
+    macroList_.SetScale(Scale());
+    eventList_.SetScale(Scale());
 }
 
 void CMacroManager::ReloadTexts() {
@@ -414,13 +415,16 @@ unsigned CMacroManager::ShowEventMenu(POINT screen) {
         row >= 0 && macro_edit::IsDelayRow(static_cast<std::uint32_t>(::SendMessageW(list, LB_GETITEMDATA, row, 0)));
 
     controls::CExMenu menu(menuFont_.Get());
+    menu.scale = Scale();
     std::array<std::unique_ptr<controls::CExMenu>, 6> submenus;
     menu.Append(command::kRecordBefore, context_.Text(text::kRecordBefore));
     menu.Append(command::kRecordAfter, context_.Text(text::kRecordAfter));
     menu.Append(command::kInsertPause, context_.Text(text::kInsertPause));
     submenus[5] = std::make_unique<controls::CExMenu>(menuFont_.Get());
+    submenus[5]->scale = Scale();
     for (int button = 0; button < 5; ++button) {
         submenus[button] = std::make_unique<controls::CExMenu>(menuFont_.Get());
+        submenus[button]->scale = Scale();
         for (unsigned action = 0; action < 3; ++action)
             submenus[button]->Append(command::kFirstMouse + static_cast<unsigned>(button) * 3 + action,
                                      context_.Text(text::kFirstAction + action));

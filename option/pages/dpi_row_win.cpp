@@ -95,6 +95,7 @@ LRESULT CDpiSettingWnd::OnCreate() {
         const sensor::SliderRange range = sensor::StageSliderRange();
         slider_.SetRange(range.minimum, range.maximum, range.rounding);
     }
+    label_.scale = scale_;
     label_.Create(Handle(), Scaled(kLabelRect));
     return 0;
 }

@@ -3,7 +3,8 @@
 //   OptionScreens.exe PROGRAM-FOLDER OUTPUT-FOLDER [SUFFIX]
 //
 // With a SUFFIX (the display scale it runs at, "150"), only the main window
-// and the rename dialog are photographed, as main-SUFFIX and rename-SUFFIX.
+// with a few of its pages and the rename dialog are photographed, as
+// main-SUFFIX, main-<page>-SUFFIX and rename-SUFFIX.
 //
 // Runs the main window in this process on the program folder's skin,
 // language library and profiles, walks through its dialogs on a timer and
@@ -307,7 +308,16 @@ void CALLBACK ScaledScript(HWND, UINT, UINT_PTR, DWORD) {
     case 0: CursorAway(); Photograph(g_main, (L"main-" + g_suffix).c_str()); break;
     case 1: Press(L"10"); break;  // rename
     case 2: Photograph(OwnedDialog(), (L"rename-" + g_suffix).c_str()); Dismiss(OwnedDialog()); break;
-    case 3: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+    case 3: ::PostMessageW(g_main, msg::kShowPage, page_number::kSensitivity, 0); break;
+    case 4: Photograph(g_main, (L"main-sensitivity-" + g_suffix).c_str()); break;
+    case 5:  // the forward button chosen, its function lists shown
+        ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 4);
+        ::PostMessageW(g_main, msg::kShowPage, page_number::kMouseFunction, 0);
+        break;
+    case 6: CursorAway(); Photograph(g_main, (L"main-mouse-functions-" + g_suffix).c_str()); break;
+    case 7: ::PostMessageW(g_main, msg::kShowPage, page_number::kMacroManager, 0); break;
+    case 8: Photograph(g_main, (L"main-macro-manager-" + g_suffix).c_str()); break;
+    case 9: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
         break;  // Cancel
     default: break;
     }
