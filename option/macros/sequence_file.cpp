@@ -102,6 +102,7 @@ DecodedSequence DecodeSequenceFile(std::string_view bytes) {
     DecodedSequence decoded;
     const std::u16string text = FileText(bytes.substr(0, std::min(bytes.size(), kMaxSequenceFileBytes)));
     const MacroSection section = ReadMacroSection(text);
+    decoded.recognised = section.hasCount;
     decoded.claimed = section.hasCount ? std::max(ParseDecimal(section.count), 0) : 0;
     const int count = std::min(decoded.claimed, kMaxMacros);
     decoded.records.reserve(static_cast<std::size_t>(count));

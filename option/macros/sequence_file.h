@@ -6,6 +6,7 @@
 // and put together here at once, instead of one file access per key.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ struct DecodedSequence {
     std::vector<MacroRecord> records;
     int claimed = 0;  // the count the file gives, or 0 when it gives none
     int skipped = 0;  // of the first min(claimed, kMaxMacros), records missing or damaged
+    // Whether anything of it can be taken: the macro section with its
+    // count, and not every record it claims damaged. A file that fails
+    // this is not ours to write over.
+    bool Readable() const { return recognised && (claimed == 0 || skipped < std::min(claimed, kMaxMacros)); }
+    bool recognised = false;  // the macro section with its count was found
 };
 
 // The records of a file's content, in their order. The file is not

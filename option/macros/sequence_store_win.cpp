@@ -92,6 +92,13 @@ CSequenceStore::LoadResult CSequenceStore::Load(CMacroLibrary& library) {
     case ReadOutcome::Read: break;
     }
     const DecodedSequence decoded = DecodeSequenceFile(bytes);
+    // Something is there, but nothing of it is macros this program can
+    // read: a later save would put an empty library in its place.
+    if (!decoded.Readable() && bytes.find_first_not_of(" \t\r\n") != std::string::npos) {
+        win::DebugOutF(L"Macros: %ls holds no macros that can be read; it is not saved over\n", FilePath().c_str());
+        state_ = State::LoadFailed;
+        return LoadResult::Unreadable;
+    }
     if (decoded.skipped > 0)
         win::DebugOutF(L"Macros: %d of %d records of %ls could not be read\n", decoded.skipped, decoded.claimed,
                        FilePath().c_str());

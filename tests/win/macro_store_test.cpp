@@ -102,15 +102,19 @@ TEST_F(MacroStoreTest, AFileThatCouldNotBeReadIsNeverWrittenOver) {
 
     const struct {
         const char* what;
-        bool held;          // open elsewhere, sharing nothing, while loading
-        LONGLONG extendTo;  // zeros appended to this size; 0: as it is
+        bool held;            // open elsewhere, sharing nothing, while loading
+        LONGLONG extendTo;    // zeros appended to this size; 0: as it is
+        const char* content;  // instead of the user's macros; nullptr: them
     } cases[] = {
-        {"held open by another program", true, 0},
-        {"too large to be ours", false, static_cast<LONGLONG>(kMaxSequenceFileBytes) + 1},
+        {"held open by another program", true, 0, nullptr},
+        {"too large to be ours", false, static_cast<LONGLONG>(kMaxSequenceFileBytes) + 1, nullptr},
+        {"not a macro file at all", false, 0, "\x01\x02\x03\x04"},
+        {"a macro file whose records are all damaged", false, 0,
+         "[Macros]\r\nnumber=2\r\n0=00ZZ\r\n1=\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PutFile(users);
+        PutFile(c.content ? std::string(c.content) : users);
         if (c.extendTo > 0) {
             win::CFile file(::CreateFileW(store.FilePath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
