@@ -323,6 +323,58 @@ void CALLBACK ScaledScript(HWND, UINT, UINT_PTR, DWORD) {
     }
 }
 
+// The child of `parent` at the rectangle of `key` in the description file.
+HWND ChildAt(HWND parent, const wchar_t* ini, const wchar_t* key) {
+    const skin::ButtonEntry entry = skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(ini), key);
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
+    }
+    return nullptr;
+}
+
+// The page at the given place of the main window that is shown now.
+HWND ShownChildAt(int x, int y) {
+    for (HWND child = ::GetWindow(g_main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, g_main, reinterpret_cast<POINT*>(&r), 2);
+        if (r.left == x && r.top == y && ::IsWindowVisible(child)) return child;
+    }
+    return nullptr;
+}
+
+// A click in the middle of `window`, as a user makes it.
+void ClickMiddle(HWND window) {
+    if (!window) return;
+    RECT r;
+    ::GetClientRect(window, &r);
+    ClickAt(window, r.right / 2, r.bottom / 2);
+}
+
+// The forward button chosen by a click on its hot spot of the drawn mouse,
+// then each of the eight tabs of its column clicked and photographed.
+void CALLBACK ButtonTabsScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    const int step = g_step++;
+    if (step == 0) {
+        ClickMiddle(ChildAt(ShownChildAt(165, 63), L"skin_mouse.ini", L"5"));
+    } else if (step <= 16) {
+        const int tab = (step - 1) / 2;
+        const std::wstring key = std::to_wstring(tab + 1);
+        if ((step - 1) % 2 == 0) {
+            ClickMiddle(ChildAt(ShownChildAt(21, 379), L"skin_set_button_tab.ini", key.c_str()));
+        } else {
+            CursorAway();
+            Photograph(g_main, (L"main-button-tab-" + key).c_str());
+        }
+    } else if (step == 17) {
+        ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+    }
+}
+
 void CALLBACK RestoreScript(HWND, UINT, UINT_PTR, DWORD) {
     if (g_step++ == 0) {
         Photograph(OwnedDialog(), L"restore");
@@ -383,6 +435,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         main.Run();
     }
     ::KillTimer(nullptr, macroTimer);
+    while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
+
+    g_step = 0;
+    g_main = nullptr;
+    const UINT_PTR tabsTimer = ::SetTimer(nullptr, 0, kStepMs, &ButtonTabsScript);
+    {
+        COptionDlg main;
+        main.Run();
+    }
+    ::KillTimer(nullptr, tabsTimer);
     while (::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
 
     // The confirmation belongs to the settings page; it is shown here on its own.
