@@ -176,7 +176,7 @@ void RefreshFigure(int macros) {
 
     ChildProcess option;
     if (!option.Start(folder.Path() + L"Option.exe")) return;
-    const HWND main = WaitForWindow(kOptionWindowTitle, 20000);
+    const HWND main = WaitForOption(20000);
     if (!main) {
         std::printf("refresh: Option did not start\n");
         return;

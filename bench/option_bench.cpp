@@ -227,7 +227,8 @@ void ClickToPagePainted(const OptionFolder& folder) {
     ChildProcess option;
     if (!option.Start(folder.Path() + L"Option.exe")) return;
     HWND main = nullptr;
-    WaitUntil(20000, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && ::IsWindowVisible(main); });
+    main = WaitForOption(20000);
+    WaitUntil(20000, [&] { return main && ::IsWindowVisible(main); });
     const std::wstring skins = folder.Path() + L"Skins\\";
     const HWND layout = ChildWithButton(main, skins + L"skin_mouse.ini", L"15");
     const HWND keyPage = ChildWithButton(main, skins + L"KeyCom.ini", L"7");
@@ -285,7 +286,8 @@ void SlotToFunctionPagePainted(const OptionFolder& folder) {
     ChildProcess option;
     if (!option.Start(folder.Path() + L"Option.exe")) return;
     HWND main = nullptr;
-    WaitUntil(20000, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && ::IsWindowVisible(main); });
+    main = WaitForOption(20000);
+    WaitUntil(20000, [&] { return main && ::IsWindowVisible(main); });
     const std::wstring skins = folder.Path() + L"Skins\\";
     const HWND layout = ChildWithButton(main, skins + L"skin_mouse.ini", L"15");
     if (!layout) {

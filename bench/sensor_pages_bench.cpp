@@ -190,7 +190,8 @@ void PageSwitch(const OptionFolder& folder) {
     ChildProcess option;
     if (!option.Start(folder.Path() + L"Option.exe")) return;
     HWND main = nullptr;
-    WaitUntil(20000, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && ::IsWindowVisible(main); });
+    main = WaitForOption(20000);
+    WaitUntil(20000, [&] { return main && ::IsWindowVisible(main); });
     const std::wstring skins = folder.Path() + L"Skins\\";
     const struct {
         const char* name;

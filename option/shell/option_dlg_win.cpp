@@ -1,5 +1,8 @@
 #include "option_dlg_win.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/messages.h"
 #include "common/profile_store_win.h"
 #include "common/text_field.h"
@@ -37,6 +40,9 @@ constexpr PageSlot kContentPages[] = {PageSlot::Start,         PageSlot::System,
                                       PageSlot::MouseFunction, PageSlot::KeyCommand, PageSlot::MacroManager,
                                       PageSlot::SpecialFunction, PageSlot::Settings};
 
+// Pages whose views are loaded again with every refresh of all views.
+constexpr PageSlot kRefreshedPages[] = {PageSlot::Layout, PageSlot::System, PageSlot::Sensitivity};
+
 // Pages that take the selected slot, with the page each stands for.
 constexpr std::pair<PageSlot, Page> kSlotPages[] = {{PageSlot::MouseFunction, Page::MouseFunction},
                                                     {PageSlot::KeyCommand, Page::KeyCommand},
@@ -65,6 +71,10 @@ LRESULT COptionDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
         return TRUE;
     case WM_TIMER:
+        if (wParam == kCreatePagesTimer) {
+            CreateNextPage();
+            return 0;
+        }
         if (wParam != kApplyTimeoutTimer) break;
         // Monitor never answered: it was ended while applying. The window
         // must not stay captured with the wait cursor for ever.
@@ -141,19 +151,52 @@ void COptionDlg::AttachOrLoad() {
     if (!CProfileStore(ProgramFolder()).LoadAll(context_->committed)) DefaultFillAll(context_->committed);
 }
 
+// Only the pages shown at start; the others follow (CreateNextPage).
 void COptionDlg::CreatePages() {
     for (const PagePlace& place : kPageTable) {
-        auto& page = pages_[static_cast<std::size_t>(place.slot)];
-        page = MakePage(place.slot, *context_);
-        if (!page) continue;
-        page->SetPlace(place);
-        if (!page->Create(place.templateId, Handle())) {
-            page.reset();
-            continue;
-        }
-        PlacePage(*page, place);
-        ::ShowWindow(page->Handle(), place.shownAtStart ? SW_SHOW : SW_HIDE);
+        if (!place.shownAtStart) continue;
+        if (COptionPage* page = CreatePage(place)) ::ShowWindow(page->Handle(), SW_SHOW);
     }
+}
+
+COptionPage* COptionDlg::CreatePage(const PagePlace& place) {
+    const auto index = static_cast<std::size_t>(place.slot);
+    pageTried_[index] = true;
+    auto& page = pages_[index];
+    page = MakePage(place.slot, *context_);
+    if (!page) return nullptr;
+    page->SetPlace(place);
+    if (!page->Create(place.templateId, Handle())) {
+        page.reset();
+        return nullptr;
+    }
+    PlacePage(*page, place);
+    return page.get();
+}
+
+// One page per tick of the timer: the window answers the user in between.
+void COptionDlg::CreateNextPage() {
+    for (const PagePlace& place : kPageTable)
+        if (!pageTried_[static_cast<std::size_t>(place.slot)]) {
+            PageMadeLate(place.slot);
+            return;
+        }
+    ::KillTimer(Handle(), kCreatePagesTimer);
+}
+
+// The page of `slot`, made now if it was not yet, hidden and loaded as the
+// pages made at start have been since: its tab, its views, the slot.
+COptionPage* COptionDlg::PageMadeLate(PageSlot slot) {
+    if (pageTried_[static_cast<std::size_t>(slot)]) return PageAt(slot);
+    COptionPage* page = CreatePage(PlaceOf(slot));
+    if (!page) return nullptr;
+    // Above the main window's buttons, as the pages made before them are.
+    ::SetWindowPos(page->Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    page->SelectTab(tabPage_);
+    if (std::ranges::find(kRefreshedPages, slot) != std::end(kRefreshedPages)) page->Refresh();
+    const int selected = context_->selectedSlot;
+    if (IsSlotIndex(selected)) page->LoadSlot(selected, context_->CurrentProfile().MacroKeyInfo[selected]);
+    return page;
 }
 
 // At its place's scaled corner and at the size of its own pictures, which
@@ -219,6 +262,8 @@ LRESULT COptionDlg::OnInitDialog(WPARAM wParam, LPARAM lParam) {
     ShowPage(page_number::kStart);
     SetLanguage(0);
     RefreshAllViews();
+    // Timers come after painting: the first tick finds the window drawn.
+    ::SetTimer(Handle(), kCreatePagesTimer, USER_TIMER_MINIMUM, nullptr);
     return TRUE;
 }
 
@@ -506,6 +551,7 @@ void COptionDlg::SaveMacros() {
 
 void COptionDlg::ShowPage(int pageNumber) {
     StopCapture(false);
+    tabPage_ = pageNumber;
     // The checked tab follows the page, whoever asked for it.
     for (PageSlot tabs : {PageSlot::NoButtonTabs, PageSlot::ButtonTabs})
         if (COptionPage* page = PageAt(tabs)) page->SelectTab(pageNumber);
@@ -514,6 +560,7 @@ void COptionDlg::ShowPage(int pageNumber) {
 }
 
 void COptionDlg::ShowSettingsPage() {
+    tabPage_ = page_number::kSettings;
     if (COptionPage* tabs = PageAt(PageSlot::NoButtonTabs)) tabs->SelectTab(page_number::kSettings);
     if (COptionPage* tabs = PageAt(PageSlot::ButtonTabs)) tabs->SelectTab(page_number::kSettings);
     StopCapture(false);
@@ -523,7 +570,8 @@ void COptionDlg::ShowSettingsPage() {
 }
 
 void COptionDlg::ShowPageWindow(PageSlot slot, bool show) {
-    if (COptionPage* page = PageAt(slot)) ::ShowWindow(page->Handle(), show ? SW_SHOW : SW_HIDE);
+    if (COptionPage* page = show ? PageMadeLate(slot) : PageAt(slot))
+        ::ShowWindow(page->Handle(), show ? SW_SHOW : SW_HIDE);
 }
 
 // --- Views -------------------------------------------------------------------------------
@@ -531,7 +579,7 @@ void COptionDlg::ShowPageWindow(PageSlot slot, bool show) {
 void COptionDlg::RefreshAllViews() {
     StopRecording();  // the pages are loaded again under it
     UpdateProfileLabel();
-    for (PageSlot slot : {PageSlot::Layout, PageSlot::System, PageSlot::Sensitivity})
+    for (PageSlot slot : kRefreshedPages)
         if (COptionPage* page = PageAt(slot)) page->Refresh();
     UpdateEffectSelector();
     UpdateColourSelector();

@@ -39,6 +39,9 @@ public:
     // Monitor that went away while applying ever meets it.
     static constexpr UINT kApplyTimeoutMs = 60'000;
     static constexpr UINT_PTR kApplyTimeoutTimer = 1;
+    // The pages not shown at start are made one at a time after the window
+    // is first painted, so the window comes up without waiting for them.
+    static constexpr UINT_PTR kCreatePagesTimer = 2;
 
 protected:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -50,6 +53,9 @@ private:
     LRESULT OnCreate(WPARAM wParam, LPARAM lParam);
     void AttachOrLoad();
     void CreatePages();
+    COptionPage* CreatePage(const PagePlace& place);
+    void CreateNextPage();
+    COptionPage* PageMadeLate(PageSlot slot);
     void PlacePage(COptionPage& page, const PagePlace& place);
     void OnRescaled() override;
     void BuildSkin();
@@ -108,12 +114,15 @@ private:
     void Refuse(unsigned message, unsigned title);
 
     skin::CBitmapBtn& Button(MainButton button) { return buttons_[static_cast<std::size_t>(button)]; }
+    // The page if it was made; views of a page made later are loaded then.
     COptionPage* PageAt(PageSlot slot) const { return pages_[static_cast<std::size_t>(slot)].get(); }
     void ShowPageWindow(PageSlot slot, bool show);
 
     std::unique_ptr<OptionContext> context_;
     std::array<skin::CBitmapBtn, kMainButtons> buttons_;
     std::array<std::unique_ptr<COptionPage>, kPageSlots> pages_;
+    std::array<bool, kPageSlots> pageTried_{};
+    int tabPage_ = page_number::kStart;  // the tab checked on both tab pages
     CSharedBlock shared_;
     std::optional<CSequenceStore> macroStore_;
     win::CIcon icon_;

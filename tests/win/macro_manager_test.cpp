@@ -130,7 +130,7 @@ class Option {
 public:
     explicit Option(const Folder& folder, bool start = true) : folder_(folder) {
         if (start && !process_.Start(folder.Path() + L"Option.exe")) return;
-        window_ = WaitForWindow(kOptionWindowTitle, kStartMs);
+        window_ = WaitForOption(kStartMs);
         if (window_) SendTo(window_, WM_NULL);
     }
     ~Option() {

@@ -1,9 +1,12 @@
 #include "monitor_harness.h"
 
 #include <functional>
+#include <string_view>
 
 #include "common/messages.h"
 #include "common/program_folder_win.h"
+#include "option/shell/page_table.h"
+#include "winlib/dialog.h"
 
 namespace tamber::test {
 
@@ -150,6 +153,21 @@ HWND WaitForWindow(const wchar_t* title, DWORD ms) {
     HWND found = nullptr;
     WaitUntil(ms, [&] { return (found = ::FindWindowW(nullptr, title)) != nullptr; });
     return found;
+}
+
+HWND WaitForOption(DWORD ms) {
+    HWND main = nullptr;
+    const auto pages = [&] {
+        std::size_t count = 0;
+        for (HWND child = ::GetWindow(main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t cls[16] = {};
+            ::GetClassNameW(child, cls, 16);
+            if (std::wstring_view(cls) == win::kDialogClass) ++count;
+        }
+        return count;
+    };
+    WaitUntil(ms, [&] { return (main = ::FindWindowW(nullptr, kOptionWindowTitle)) && pages() >= kPageSlots; });
+    return main;
 }
 
 int CountWindows(const wchar_t* title) {

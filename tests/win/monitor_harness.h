@@ -80,6 +80,9 @@ private:
 
 // Wait for a window with this title, handling our own messages meanwhile.
 HWND WaitForWindow(const wchar_t* title, DWORD ms);
+// Option's main window once it has made all its pages (it makes those not
+// shown at start after its first paint).
+HWND WaitForOption(DWORD ms);
 int CountWindows(const wchar_t* title);
 void PumpMessages(DWORD ms);
 bool WaitUntil(DWORD ms, const std::function<bool()>& done);

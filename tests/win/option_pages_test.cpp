@@ -146,7 +146,7 @@ class RunningOption {
 public:
     explicit RunningOption(const PagesFolder& folder) : folder_(folder) {
         if (!process_.Start(folder.Path() + L"Option.exe")) return;
-        window_ = WaitForWindow(kOptionWindowTitle, kStartMs);
+        window_ = WaitForOption(kStartMs);
         Settle();
     }
     ~RunningOption() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "common/profile_store_win.h"
 #include "common/shared_block_win.h"
 #include "common/text_field.h"
+#include "option/assign/function_lists.h"
 #include "monitor_harness.h"
 #include "option/resources/option_resources.h"
 #include "option/shell/option_dlg_win.h"
@@ -73,7 +75,7 @@ class RunningOption {
 public:
     explicit RunningOption(const OptionFolder& folder) : folder_(folder) {
         if (!process_.Start(folder.Path() + L"Option.exe")) return;
-        window_ = WaitForWindow(kOptionWindowTitle, kStartMs);
+        window_ = WaitForOption(kStartMs);
         DWORD_PTR ignored = 0;
         if (window_) ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, kStartMs, &ignored);
     }
@@ -1417,6 +1419,41 @@ TEST(OptionAlone, TheMouseFunctionListsFollowTheButtonAndAPickIsStoredAtOnce) {
     EXPECT_EQ(Selected(clicks), -1);
     ApplyBehindThePage(option, folder, 2);
     EXPECT_EQ(folder.Stored()->Profiles[0].MacroKeyInfo[2].FunctionCode, 14);
+}
+
+// Option makes the pages it does not show at start after its first paint.
+// A button chosen before then gets its page made on the spot, and the pages
+// made afterwards still show that button: here Ctrl+C on a side button
+// shows as the copy entry of the special function page.
+TEST(OptionAlone, AButtonChosenBeforeThePagesAreMadeShowsOnThemAll) {
+    OptionFolder folder;
+    auto block = FactoryBlock();
+    constexpr int kButton = 6;
+    ButtonSlot& slot = block->Profiles[0].MacroKeyInfo[kButton];
+    slot.FunctionCode = fn::kKeyCommand;
+    slot.Data[0] = 0x06;  // C
+    slot.Data[1] = 0x01;  // Ctrl
+    folder.Store(*block);
+    const std::optional<assign::Selection> copy = assign::SelectionFor(assign::FunctionPage::Special, slot, kButton);
+    ASSERT_TRUE(copy);
+
+    ChildProcess option;
+    ASSERT_TRUE(option.Start(folder.Path() + L"Option.exe"));
+    const HWND main = WaitForWindow(kOptionWindowTitle, kStartMs);
+    ASSERT_TRUE(main);
+    ::PostMessageW(main, msg::kSelectButton, msg::kSelectButtonTag, kButton);
+    ASSERT_EQ(WaitForOption(kStartMs), main);
+    DWORD_PTR ignored = 0;
+    ::SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+    EXPECT_TRUE(ButtonOf(ShownContentPage(main), folder.Path() + L"Skins\\KeyCom.ini", L"7"))
+        << "the key command page, for the button's key command";
+
+    ::SendMessageTimeoutW(main, msg::kShowPage, page_number::kSpecialFunction, 0, SMTO_NORMAL, 10000, &ignored);
+    const HWND special = ShownContentPage(main);
+    ASSERT_TRUE(special);
+    EXPECT_EQ(Selected(ListOf(special, copy->list)), copy->position);
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    option.WaitForExit(10000);
 }
 
 // The program a button starts is asked for in the program dialog. Its answer

@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/messages.h"
@@ -24,6 +25,7 @@
 #include "option/shell/option_dlg_win.h"
 #include "option/skin/skin_file_win.h"
 #include "winlib/bitmap.h"
+#include "winlib/dialog.h"
 #include "winlib/handles.h"
 
 using namespace tamber;
@@ -160,8 +162,21 @@ void Dismiss(HWND dialog) {
     ::PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0);
 }
 
-void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
+// The main window found, with all its pages made (those not shown at start
+// come after its first paint): each script waits for it before its steps.
+bool Ready() {
     if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    std::size_t pages = 0;
+    for (HWND child = ::GetWindow(g_main, GW_CHILD); g_main && child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = {};
+        ::GetClassNameW(child, cls, 16);
+        if (std::wstring_view(cls) == win::kDialogClass) ++pages;
+    }
+    return pages >= kPageSlots;
+}
+
+void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
+    if (!Ready()) return;
     switch (g_step++) {
     case 0: Photograph(g_main, L"main"); break;
     case 1: Press(L"31"); Press(L"23"); break;  // a colour and an effect chosen
@@ -195,7 +210,7 @@ void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
 // selected: the forward button on the mouse function page, an unassigned
 // side button on the special function page.
 void CALLBACK FunctionPagesScript(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    if (!Ready()) return;
     switch (g_step++) {
     case 0: ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 4); break;
     case 1: ::SetCursorPos(0, 0); Photograph(g_main, L"main-mouse-functions"); break;
@@ -269,7 +284,7 @@ void PickMacro(const wchar_t* name) {
 }
 
 void CALLBACK MacroManagerScript(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    if (!Ready()) return;
     switch (g_step++) {
     case 0:
         ::PostMessageW(g_main, msg::kSelectButton, msg::kSelectButtonTag, 3);
@@ -303,7 +318,7 @@ std::wstring g_suffix;
 
 // The main window and one dialog at the display scale the program runs at.
 void CALLBACK ScaledScript(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    if (!Ready()) return;
     switch (g_step++) {
     case 0: CursorAway(); Photograph(g_main, (L"main-" + g_suffix).c_str()); break;
     case 1: Press(L"10"); break;  // rename
@@ -357,7 +372,7 @@ void ClickMiddle(HWND window) {
 // The forward button chosen by a click on its hot spot of the drawn mouse,
 // then each of the eight tabs of its column clicked and photographed.
 void CALLBACK ButtonTabsScript(HWND, UINT, UINT_PTR, DWORD) {
-    if (!g_main) g_main = ::FindWindowW(nullptr, L"KAVRO TAMBER Gaming Mouse Option");
+    if (!Ready()) return;
     const int step = g_step++;
     if (step == 0) {
         ClickMiddle(ChildAt(ShownChildAt(165, 63), L"skin_mouse.ini", L"5"));
