@@ -7,6 +7,8 @@
 //   mousectl plug | unplug
 //   mousectl event CLASS VALUE           any device event, both in hex (mousectl event 3000 3)
 //   mousectl fail-reads N                the next N reads fail
+//   mousectl fail-writes N               the next N reports sent are refused
+//   mousectl unplug-after N              the cable is pulled after the next N reports
 //   mousectl reset                       factory profiles
 //   mousectl press BUTTON                press button 1..15
 //   mousectl profile P                   switch to profile 1..5 on the mouse
@@ -42,7 +44,7 @@ constexpr int kExitRefused = 3;
 constexpr int kExitNoAnswer = 4;
 
 constexpr char kUsage[] =
-    "usage: mousectl status | dump | log | plug | unplug | event CLASS VALUE | fail-reads N | reset\n"
+    "usage: mousectl status | dump | log | plug | unplug | event CLASS VALUE | fail-reads N | fail-writes N | unplug-after N | reset\n"
     "                | press BUTTON | profile P | stage S | sensitivity X [Y] | polling R\n";
 
 int Usage() {
@@ -237,6 +239,14 @@ int Dispatch(const std::vector<std::wstring>& args) {
     if (n == 2 && command == L"fail-reads") {
         const auto count = Number(arg(1), 10, 0xFFFF);
         return count ? Simple(vlink::FailReads{static_cast<std::uint16_t>(*count)}) : Usage();
+    }
+    if (n == 2 && command == L"fail-writes") {
+        const auto count = Number(arg(1), 10, 0xFFFF);
+        return count ? Simple(vlink::FailWrites{static_cast<std::uint16_t>(*count)}) : Usage();
+    }
+    if (n == 2 && command == L"unplug-after") {
+        const auto count = Number(arg(1), 10, 0xFFFF);
+        return count ? Simple(vlink::UnplugAfter{static_cast<std::uint16_t>(*count)}) : Usage();
     }
     if (n == 2 && command == L"press") {
         const auto button = Ordinal(arg(1), kSlotCount);

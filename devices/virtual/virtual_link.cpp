@@ -122,6 +122,14 @@ void Put(Writer& w, const FailReads& r) {
     w.U8(static_cast<std::uint8_t>(Op::kFailReads));
     w.U16(r.count);
 }
+void Put(Writer& w, const FailWrites& r) {
+    w.U8(static_cast<std::uint8_t>(Op::kFailWrites));
+    w.U16(r.count);
+}
+void Put(Writer& w, const UnplugAfter& r) {
+    w.U8(static_cast<std::uint8_t>(Op::kUnplugAfter));
+    w.U16(r.count);
+}
 void Put(Writer& w, const Reset&) { w.U8(static_cast<std::uint8_t>(Op::kReset)); }
 void Put(Writer& w, const PressButton& r) {
     w.U8(static_cast<std::uint8_t>(Op::kPressButton));
@@ -184,6 +192,8 @@ std::optional<Request> Take(Op op, Reader& r) {
         return q;
     }
     case Op::kFailReads: return FailReads{r.U16()};
+    case Op::kFailWrites: return FailWrites{r.U16()};
+    case Op::kUnplugAfter: return UnplugAfter{r.U16()};
     case Op::kReset: return Reset{};
     case Op::kPressButton: return PressButton{r.U8()};
     case Op::kSelectProfile: return SelectProfile{r.U8()};

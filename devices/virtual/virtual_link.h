@@ -60,6 +60,8 @@ enum class Op : std::uint8_t {
     kSetCpiStage = 26,
     kSetSensitivity = 27,
     kSetPollingRate = 28,
+    kFailWrites = 29,
+    kUnplugAfter = 30,
 };
 
 // --- Requests -----------------------------------------------------------------
@@ -101,6 +103,16 @@ struct RaiseEvent {
 struct FailReads {
     std::uint16_t count = 0;
 };
+// The next `count` feature reports sent are refused: the mouse keeps what
+// it had, as when a write fails on the way.
+struct FailWrites {
+    std::uint16_t count = 0;
+};
+// The cable is pulled right after the next `count` feature reports (sent or
+// read) reached the mouse; 0 takes back one that was asked for.
+struct UnplugAfter {
+    std::uint16_t count = 0;
+};
 struct Reset {};
 struct PressButton {
     std::uint8_t button = 0;  // 0..14
@@ -121,7 +133,7 @@ struct SetPollingRate {
 
 using Request = std::variant<SetFeature, GetFeature, OpenFeature, RegisterWindow, UnregisterWindow, Status, Dump,
                              Log, Plug, Unplug, RaiseEvent, FailReads, Reset, PressButton, SelectProfile,
-                             SetCpiStage, SetSensitivity, SetPollingRate>;
+                             SetCpiStage, SetSensitivity, SetPollingRate, FailWrites, UnplugAfter>;
 
 Bytes EncodeRequest(const Request& request);
 std::optional<Request> DecodeRequest(ByteView message);

@@ -79,6 +79,14 @@ Reply VirtualMouse::Serve(const vlink::Request& request) {
             mouse.FailReads(r.count);
             return Answer(Outcome::kOk);
         }
+        Reply operator()(const vlink::FailWrites& r) {
+            mouse.FailWrites(r.count);
+            return Answer(Outcome::kOk);
+        }
+        Reply operator()(const vlink::UnplugAfter& r) {
+            mouse.UnplugAfter(r.count);
+            return Answer(Outcome::kOk);
+        }
         Reply operator()(const vlink::Reset&) {
             mouse.Reset();
             return Answer(Outcome::kOk);
@@ -105,10 +113,15 @@ Reply VirtualMouse::SetFeature(const vlink::SetFeature& request) {
     std::lock_guard lock(mutex_);
     if (!plugged_) return Answer(Outcome::kUnplugged);
     if (request.connection != connection_) return Answer(Outcome::kNotOpen);
+    if (failWrites_ > 0) {
+        --failWrites_;
+        return Answer(Outcome::kRefused);
+    }
     vlink::Bytes report = request.report;
     const int taken = model_.SetFeature(report.data(), static_cast<int>(report.size()));
     AppendLogLocked(Direction::kSet, request.report);
     PersistLocked();
+    ReportReachedLocked();
     return Answer(taken ? Outcome::kOk : Outcome::kRefused);
 }
 
@@ -118,11 +131,9 @@ Reply VirtualMouse::GetFeature(const vlink::GetFeature& request) {
     if (request.connection != connection_) return Answer(Outcome::kNotOpen);
     vlink::Bytes buffer = request.buffer;
     const int answered = model_.GetFeature(buffer.data(), static_cast<int>(buffer.size()));
-    if (!answered) {
-        AppendLogLocked(Direction::kGet, {});
-        return Answer(Outcome::kRefused);
-    }
-    AppendLogLocked(Direction::kGet, buffer);
+    AppendLogLocked(Direction::kGet, answered ? vlink::ByteView(buffer) : vlink::ByteView{});
+    ReportReachedLocked();
+    if (!answered) return Answer(Outcome::kRefused);
     return Answer(std::move(buffer));
 }
 
@@ -178,14 +189,20 @@ Outcome VirtualMouse::Plug() {
 
 Outcome VirtualMouse::Unplug() {
     std::lock_guard lock(mutex_);
-    if (!plugged_) return Outcome::kOk;
+    UnplugLocked();
+    return Outcome::kOk;
+}
+
+bool VirtualMouse::UnplugLocked() {
+    unplugAfter_ = 0;
+    if (!plugged_) return false;
     plugged_ = false;
     // A mouse without power forgets the read it was asked to prepare; the
     // memory itself is kept. Reloading the model's own image drops exactly that.
     model_.Load(model_.Save());
     PostPresenceLocked(false);
     Changed();
-    return Outcome::kOk;
+    return true;
 }
 
 // --- actions on the mouse itself ------------------------------------------------------
@@ -285,6 +302,20 @@ std::optional<MouseEvent> VirtualMouse::PressEffectLocked(int button, std::uint8
 void VirtualMouse::FailReads(int count) {
     model_.FailNextReads(count);
     Changed();
+}
+
+void VirtualMouse::FailWrites(int count) {
+    std::lock_guard lock(mutex_);
+    failWrites_ = std::max(count, 0);
+}
+
+void VirtualMouse::UnplugAfter(int reports) {
+    std::lock_guard lock(mutex_);
+    unplugAfter_ = std::max(reports, 0);
+}
+
+void VirtualMouse::ReportReachedLocked() {
+    if (unplugAfter_ > 0 && --unplugAfter_ == 0) UnplugLocked();
 }
 
 void VirtualMouse::Reset() {

@@ -71,6 +71,8 @@ public:
     std::optional<std::vector<MouseEvent>> PressButton(int button);
     vlink::Outcome RaiseEvent(MouseEvent event);
     void FailReads(int count);
+    void FailWrites(int count);
+    void UnplugAfter(int reports);
     void Reset();
 
     // --- what the window shows ------------------------------------------------
@@ -102,6 +104,9 @@ private:
     std::optional<MouseEvent> StepProfileLocked(int direction, bool wrap);
     void PostEventLocked(MouseEvent event);
     void PostPresenceLocked(bool plugged);
+    bool UnplugLocked();
+    // A report reached the mouse: counts down a pull asked for.
+    void ReportReachedLocked();
     void AppendLogLocked(Direction direction, vlink::ByteView bytes);
     void PersistLocked();
     void Changed() const;
@@ -114,6 +119,8 @@ private:
     // out in the order the changes happened, whichever thread made them.
     mutable std::mutex mutex_;
     bool plugged_ = true;
+    int failWrites_ = 0;
+    int unplugAfter_ = 0;  // reports still to come before the pull; 0: none asked for
     std::uint32_t connection_;
     std::vector<Listener> listeners_;
     std::vector<std::string> log_;

@@ -75,6 +75,8 @@ std::vector<RequestCase> RequestCases() {
         {"CPI stage 1", SetCpiStage{1}, {26, 1}, true},
         {"sensitivity 5, 10", SetSensitivity{5, 10}, {27, 5, 10}, true},
         {"polling rate 3", SetPollingRate{3}, {28, 3}, true},
+        {"fail 2 writes", FailWrites{2}, {29, 2, 0}, true},
+        {"unplug after 300 reports", UnplugAfter{300}, {30, 0x2C, 0x01}, true},
     };
 }
 
@@ -418,6 +420,37 @@ TEST_F(VirtualMouseTest, UnpluggedNothingGetsThroughAndEveryWindowHearsOfIt) {
     EXPECT_NE(after, 0u);
     EXPECT_NE(after, before);
     EXPECT_EQ(Set(after, {5, 3, 1}), Outcome::kOk);
+}
+
+// The faults a campaign injects: refused writes leave the memory as it was
+// and are not logged; a pull asked for comes right after the report that
+// completes the count, whether sent or read, and a plug clears nothing else.
+TEST_F(VirtualMouseTest, FailedWritesKeepTheMemoryAndAPullComesAfterItsCount) {
+    Register(kMonitorWindow);
+    std::uint32_t c = Open();
+    ASSERT_EQ(Set(c, {5, 3, 1}), Outcome::kOk);
+    EXPECT_EQ(Do(FailWrites{2}), Outcome::kOk);
+    EXPECT_EQ(Set(c, {5, 3, 2}), Outcome::kRefused);
+    EXPECT_EQ(Set(c, {5, 3, 3}), Outcome::kRefused);
+    EXPECT_EQ(Get(c, 5, 3).body, (Bytes{5, 3, 1})) << "neither refused write was taken";
+    EXPECT_EQ(Set(c, {5, 3, 4}), Outcome::kOk) << "only two were asked for";
+    EXPECT_EQ(mouse_.LogLines(), 3u) << "refused writes never reached the mouse";
+
+    posts_.clear();
+    EXPECT_EQ(Do(UnplugAfter{2}), Outcome::kOk);
+    EXPECT_EQ(Set(c, {5, 3, 2}), Outcome::kOk);
+    EXPECT_TRUE(mouse_.Plugged());
+    EXPECT_EQ(Get(c, 5, 3).body, (Bytes{5, 3, 2})) << "the second report is still answered";
+    EXPECT_FALSE(mouse_.Plugged());
+    EXPECT_EQ(posts_, std::vector<Post>{Presence(kMonitorWindow, 0)});
+    EXPECT_EQ(Set(c, {5, 3, 3}), Outcome::kUnplugged);
+
+    Do(Plug{});
+    c = Open();
+    EXPECT_EQ(Do(UnplugAfter{1}), Outcome::kOk);
+    EXPECT_EQ(Do(UnplugAfter{0}), Outcome::kOk);
+    EXPECT_EQ(Set(c, {5, 3, 4}), Outcome::kOk);
+    EXPECT_TRUE(mouse_.Plugged()) << "a pull taken back";
 }
 
 TEST_F(VirtualMouseTest, AnUnplugForgetsTheReadThatWasAnnounced) {
