@@ -2,20 +2,25 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "ini_write_check.h"
+#include "replace_file_win.h"
 #include "winlib/debug_out.h"
 #include "winlib/handles.h"
 #include "winlib/wide.h"
 
 namespace tamber {
 
+using win::ToU16;
 using win::ToWide;
 
 namespace {
 
-constexpr unsigned char kBom[2] = {0xFF, 0xFE};
+constexpr char kBom[] = "\xFF\xFE";
+constexpr std::size_t kBomBytes = 2;
 
 // A profile file's section is about 25,000 characters; anything past this
 // is not one of ours.
@@ -23,73 +28,61 @@ constexpr std::size_t kMaxSectionChars = 4 * 1024 * 1024;
 // Nor is a file past this size; it is left as it is.
 constexpr LONGLONG kMaxFileBytes = 64 * 1024 * 1024;
 
-bool WriteAll(HANDLE file, const void* data, DWORD size) {
-    DWORD written = 0;
-    return ::WriteFile(file, data, size, &written, nullptr) && written == size;
-}
+bool HasBom(const std::string& bytes) { return bytes.compare(0, kBomBytes, kBom, kBomBytes) == 0; }
 
-// Nothing when the file could not be read: an empty file is empty content,
-// and only that may be given a byte-order mark.
-std::optional<std::vector<char>> ReadAll(HANDLE file) {
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file, &size) || size.QuadPart > kMaxFileBytes) return std::nullopt;
-    std::vector<char> bytes(static_cast<std::size_t>(size.QuadPart));
-    DWORD read = 0;
-    if (!bytes.empty() && !::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr))
+// The file's bytes, empty for a file not there yet; nothing when it is
+// there but could not be read (held by another program, too large to be
+// ours). Read with delete sharing, so a writer may replace it meanwhile.
+std::optional<std::string> ReadFileBytes(const std::wstring& path) {
+    const win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
         return std::nullopt;
-    bytes.resize(read);
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxFileBytes) return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    if (!bytes.empty() &&
+        (!::ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size()))
+        return std::nullopt;
     return bytes;
 }
 
-bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    const win::CFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
 
-// Rewrite an ANSI file as UTF-16 beside it, then swap it in, so that a
-// failure part-way leaves the original untouched.
-bool ConvertAnsiFile(const std::wstring& path, const std::vector<char>& ansi) {
-    std::wstring text;
-    if (!ansi.empty()) {
-        const int n = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-        if (n <= 0) return false;
-        text.resize(static_cast<std::size_t>(n));
-        ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), text.data(), n);
-    }
-    const std::wstring temp = path + L".new";
-    {
-        win::CFile out(::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!out) return false;
-        const DWORD bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        if (!WriteAll(out.Get(), kBom, sizeof kBom) || !WriteAll(out.Get(), text.data(), bytes)) {
-            out.Close();
-            ::DeleteFileW(temp.c_str());
-            return false;
-        }
-    }
-    if (::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    ::DeleteFileW(temp.c_str());
-    return false;
+// The content as a UTF-16LE file with a byte-order mark: a UTF-16 file as
+// it stands, an ANSI one converted, nothing as the mark alone.
+std::optional<std::string> AsUnicodeFile(const std::string& bytes) {
+    if (HasBom(bytes)) return bytes;
+    std::string unicode(kBom, kBomBytes);
+    if (bytes.empty()) return unicode;
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0) return std::nullopt;
+    std::wstring text(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    unicode.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    return unicode;
+}
+
+// The text after the mark; an odd last byte is no character.
+std::u16string TextOf(const std::string& unicodeFile) {
+    std::u16string text((unicodeFile.size() - kBomBytes) / 2, u'\0');
+    std::memcpy(text.data(), unicodeFile.data() + kBomBytes, text.size() * sizeof(char16_t));
+    return text;
 }
 
 }  // namespace
-
-UnicodeFile EnsureUnicodeFile(const std::wstring& path) {
-    std::vector<char> content;
-    {
-        win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) return Exists(path) ? UnicodeFile::Unreadable : UnicodeFile::Failed;
-        auto read = ReadAll(file.Get());
-        if (!read) return UnicodeFile::Unreadable;
-        content = std::move(*read);
-        if (content.empty())
-            return WriteAll(file.Get(), kBom, sizeof kBom) ? UnicodeFile::Ready : UnicodeFile::Failed;
-        if (content.size() >= 2 && static_cast<unsigned char>(content[0]) == kBom[0] &&
-            static_cast<unsigned char>(content[1]) == kBom[1])
-            return UnicodeFile::Ready;
-    }
-    return ConvertAnsiFile(path, content) ? UnicodeFile::Ready : UnicodeFile::Failed;
-}
 
 CIniSection::CIniSection(std::wstring path, std::u16string_view section, Writes writes)
     : path_(std::move(path)), section_(ToWide(section)), writes_(writes) {}
@@ -121,59 +114,88 @@ bool CIniSection::ReadStruct(std::u16string_view key, void* data, std::size_t si
     return it != values.end() && DecodeStructText(it->second, data, size);
 }
 
-// A file that exists but could not be read is never written: the platform
-// would rewrite it whole from what it could make of it, and the user's keys
-// would be gone. A file that merely could not be converted is still written,
-// in the platform's own form.
-bool CIniSection::PrepareForWriting() {
-    if (!prepared_) {
-        writable_ = EnsureUnicodeFile(path_) != UnicodeFile::Unreadable;
-        if (!writable_) win::DebugOutF(L"CIniSection: %ls could not be read; it is not written\n", path_.c_str());
-    }
-    prepared_ = true;
-    return writable_;
+// The temporary file starts as the old file's content (made UTF-16), or
+// empty for a new file; `change` makes the write there through the
+// platform. The check reads the bytes back itself: the platform's own read
+// would answer from the copy it keeps of the file it has just written.
+bool CIniSection::Rewrite(const std::vector<std::u16string>& keys, bool wholeSection, bool newFile,
+                          const std::function<bool(const std::wstring& temporary)>& change) {
+    values_.reset();
+    std::u16string before;
+    const bool replaced = WriteReplacing(
+        path_,
+        [&](const std::wstring& temporary) {
+            std::optional<std::string> seed = std::string(kBom, kBomBytes);
+            if (!newFile) {
+                const std::optional<std::string> old = ReadFileBytes(path_);
+                if (!old) {
+                    win::DebugOutF(L"CIniSection: %ls could not be read; it is not written\n", path_.c_str());
+                    return false;
+                }
+                seed = AsUnicodeFile(*old);
+                if (!seed) return false;
+            }
+            before = TextOf(*seed);
+            return WriteFileBytes(temporary, *seed) && change(temporary);
+        },
+        [&](const std::wstring& temporary) {
+            const std::optional<std::string> after = ReadFileBytes(temporary);
+            return after && HasBom(*after) && after->size() % 2 == 0 &&
+                   KeepsEveryKey(before, TextOf(*after), IniWrite{ToU16(section_), keys, wholeSection});
+        });
+    values_.reset();
+    if (!replaced) failed_ = true;
+    return replaced;
 }
 
 void CIniSection::WriteString(std::u16string_view key, std::u16string_view value) {
-    if (writes_ == Writes::Batched) {
+    if (writes_ != Writes::Immediate) {
         pending_.emplace_back(key, value);
         return;
     }
-    if (!PrepareForWriting()) return;
-    values_.reset();
-    ::WritePrivateProfileStringW(section_.c_str(), ToWide(key).c_str(), ToWide(value).c_str(), path_.c_str());
+    const std::wstring name = ToWide(key), text = ToWide(value);
+    Rewrite({std::u16string(key)}, false, false, [&](const std::wstring& temporary) {
+        return ::WritePrivateProfileStringW(section_.c_str(), name.c_str(), text.c_str(), temporary.c_str()) != FALSE;
+    });
 }
 
 void CIniSection::WriteStruct(std::u16string_view key, const void* data, std::size_t size) {
-    if (writes_ == Writes::Batched) {
+    if (writes_ != Writes::Immediate) {
         pending_.emplace_back(key, EncodeStructText(data, size));
         return;
     }
-    if (!PrepareForWriting()) return;
-    values_.reset();
-    ::WritePrivateProfileStructW(section_.c_str(), ToWide(key).c_str(), const_cast<void*>(data),
-                                 static_cast<UINT>(size), path_.c_str());
+    const std::wstring name = ToWide(key);
+    Rewrite({std::u16string(key)}, false, false, [&](const std::wstring& temporary) {
+        return ::WritePrivateProfileStructW(section_.c_str(), name.c_str(), const_cast<void*>(data),
+                                            static_cast<UINT>(size), temporary.c_str()) != FALSE;
+    });
 }
 
-void CIniSection::Commit() {
-    if (pending_.empty()) return;
-    // Before the section is read: what an unreadable file would give is no
-    // section at all, and writing that back would drop the file's other keys.
-    if (!PrepareForWriting()) {
-        pending_.clear();
-        return;
-    }
-    IniValues others = Values();
-    std::u16string lines;
-    for (const auto& [key, value] : pending_) {
-        others.erase(key);
-        lines.append(key).append(u"=").append(value).push_back(u'\0');
-    }
-    for (const auto& [key, value] : others) lines.append(key).append(u"=").append(value).push_back(u'\0');
-    lines.push_back(u'\0');
+bool CIniSection::Commit() {
+    if (pending_.empty()) return !failed_;
+    const auto pending = std::move(pending_);
     pending_.clear();
-    values_.reset();
-    ::WritePrivateProfileSectionW(section_.c_str(), win::W(lines.c_str()), path_.c_str());
+    const bool newFile = writes_ == Writes::NewFile;
+    std::vector<std::u16string> keys;
+    return Rewrite(keys, true, newFile, [&](const std::wstring& temporary) {
+        // Read in the writer's turn, so another writer's keys are not
+        // taken from before its write.
+        values_.reset();
+        IniValues others = newFile ? IniValues() : Values();
+        std::u16string lines;
+        keys.clear();
+        for (const auto& [key, value] : pending) {
+            others.erase(key);
+            keys.push_back(key);
+            lines.append(key).append(u"=").append(value).push_back(u'\0');
+        }
+        for (const auto& [key, value] : others) {
+            keys.push_back(key);
+            lines.append(key).append(u"=").append(value).push_back(u'\0');
+        }
+        lines.push_back(u'\0');
+        return ::WritePrivateProfileSectionW(section_.c_str(), win::W(lines.c_str()), temporary.c_str()) != FALSE;
+    });
 }
 
 }  // namespace tamber

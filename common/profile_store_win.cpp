@@ -104,9 +104,10 @@ int CProfileStore::SaveAll(const SettingsBlock& block) const {
     WriteInt(index, kCurrentProfileKey, block.CurrentProfile);
     WriteInt(index, kMouseTypeKey, block.MouseType);
     WriteInt(index, kMouseColorKey, block.MouseColor);
+    bool saved = !index.Failed();
 
     // A fresh program folder has no config\ yet; without it every profile
-    // write would fail silently and the profiles would be lost.
+    // write would fail.
     ::CreateDirectoryW((folder_ + kProfileFolderName).c_str(), nullptr);
     for (int i = 0; i < kProfileCount; ++i) {
         const std::wstring path = ProfilePath(i);
@@ -115,27 +116,40 @@ int CProfileStore::SaveAll(const SettingsBlock& block) const {
                            path.c_str());
             continue;
         }
-        WriteProfileFile(block.Profiles[i], path);
+        saved = WriteProfileFile(block.Profiles[i], path) && saved;
     }
-    return 1;
+    return saved ? 1 : 0;
 }
 
-void CProfileStore::SaveCurrentProfile(int index) const {
+bool CProfileStore::SaveCurrentProfile(int index) const {
     CIniSection section(IndexPath());
     WriteInt(section, kCurrentProfileKey, index);
+    return !section.Failed();
 }
 
-void CProfileStore::WriteDevicePresence(int present) const {
+bool CProfileStore::WriteDevicePresence(int present) const {
     CIniSection section(IndexPath());
     WriteInt(section, kDeviceKey, present);
+    return !section.Failed();
 }
 
-void CProfileStore::WriteProfileFile(const ProfileRecord& profile, const std::wstring& path) {
-    // One rewrite of the section instead of eighty: each single write makes
-    // the platform write the whole file again.
-    CIniSection section(path, kSettingSection, CIniSection::Writes::Batched);
+namespace {
+
+// One rewrite of the section instead of eighty.
+bool WriteProfileSection(const ProfileRecord& profile, const std::wstring& path, CIniSection::Writes writes) {
+    CIniSection section(path, kSettingSection, writes);
     WriteProfile(profile, section);
-    section.Commit();
+    return section.Commit();
+}
+
+}  // namespace
+
+bool CProfileStore::WriteProfileFile(const ProfileRecord& profile, const std::wstring& path) {
+    return WriteProfileSection(profile, path, CIniSection::Writes::Batched);
+}
+
+bool CProfileStore::WriteNewProfileFile(const ProfileRecord& profile, const std::wstring& path) {
+    return WriteProfileSection(profile, path, CIniSection::Writes::NewFile);
 }
 
 void CProfileStore::ReadProfileFile(ProfileRecord& profile, const std::wstring& path) {

@@ -35,14 +35,21 @@ public:
 
     // The current profile's pointer settings to the registry, the index
     // values to config.ini, every profile to its file except those a load
-    // could not read (above). Returns 1; write failures are not reported.
+    // could not read (above). Returns 1, or 0 when a file could not be
+    // written; each file is then as it was, and the others are saved.
     int SaveAll(const SettingsBlock& block) const;
 
-    void SaveCurrentProfile(int index) const;
-    void WriteDevicePresence(int present) const;
+    // False when config.ini could not be written; it is then as it was.
+    bool SaveCurrentProfile(int index) const;
+    bool WriteDevicePresence(int present) const;
 
     // One profile in the profile-file format at any path (import, export).
-    static void WriteProfileFile(const ProfileRecord& profile, const std::wstring& path);
+    // The first keeps what else the file holds, as the store's own files
+    // may carry keys of other programs; the second makes the file anew, as
+    // an export does. False when the file could not be written; it is then
+    // as it was.
+    static bool WriteProfileFile(const ProfileRecord& profile, const std::wstring& path);
+    static bool WriteNewProfileFile(const ProfileRecord& profile, const std::wstring& path);
     static void ReadProfileFile(ProfileRecord& profile, const std::wstring& path);
 
 private:

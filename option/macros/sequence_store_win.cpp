@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "option/shell/replace_file_win.h"
+#include "common/replace_file_win.h"
 #include "sequence_file.h"
 #include "winlib/debug_out.h"
 #include "winlib/handles.h"
@@ -48,9 +48,21 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return false;
     DWORD written = 0;
-    // On disk before it replaces the old file, or a crash could leave an empty one.
     return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size() && ::FlushFileBuffers(file.Get());
+           written == bytes.size();
+}
+
+// Whether the file holds `bytes`, all of them, as the disk has it.
+bool Holds(const std::wstring& path, const std::string& bytes) {
+    std::string read;
+    return ReadWholeFile(path, read) == ReadOutcome::Read && read == bytes;
+}
+
+// `bytes` in place of the file at `path`, or the file as it was.
+bool ReplaceWith(const std::wstring& path, const std::string& bytes) {
+    return WriteReplacing(
+        path, [&bytes](const std::wstring& temporary) { return WriteWholeFile(temporary, bytes); },
+        [&bytes](const std::wstring& temporary) { return Holds(temporary, bytes); });
 }
 
 }  // namespace
@@ -120,11 +132,14 @@ bool CSequenceStore::MakeFolder() const {
 }
 
 // The file as this session found it: later saves of the same session do
-// not replace it, so a session's mistakes can be undone from it.
+// not replace it, so a session's mistakes can be undone from it. Written as
+// every file is, so a full disk cannot leave half a backup in place of the
+// one there was.
 void CSequenceStore::BackUpOnce() {
     if (backedUp_) return;
-    if (::GetFileAttributesW(FilePath().c_str()) == INVALID_FILE_ATTRIBUTES ||
-        ::CopyFileW(FilePath().c_str(), BackupPath().c_str(), FALSE))
+    std::string found;
+    const ReadOutcome read = ReadWholeFile(FilePath(), found);
+    if (read == ReadOutcome::Missing || (read == ReadOutcome::Read && ReplaceWith(BackupPath(), found)))
         backedUp_ = true;
     else
         win::DebugOutF(L"Macros: no backup of %ls\n", FilePath().c_str());
@@ -135,11 +150,7 @@ CSequenceStore::SaveResult CSequenceStore::Save(const CMacroLibrary& library) {
     if (state_ != State::Loaded) return SaveResult::Refused;
     if (!MakeFolder()) return SaveResult::Failed;
     BackUpOnce();
-    const std::string bytes = EncodeSequenceFile(library);
-    const bool saved = WriteReplacing(FilePath(), [&bytes](const std::wstring& temporary) {
-        return WriteWholeFile(temporary, bytes);
-    });
-    return saved ? SaveResult::Saved : SaveResult::Failed;
+    return ReplaceWith(FilePath(), EncodeSequenceFile(library)) ? SaveResult::Saved : SaveResult::Failed;
 }
 
 }  // namespace tamber

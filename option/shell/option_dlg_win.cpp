@@ -343,17 +343,26 @@ void COptionDlg::Apply(unsigned kind) {
     if (kind != msg::kApplyRestored) ComputeChangeFlags(working, context_->committed);
     if (shared_.IsMapped()) shared_.Publish(working);
     if (monitor) ::PostMessageW(monitor, msg::kApply, kind, 0);
-    CProfileStore(ProgramFolder()).SaveAll(working);
+    const bool profilesSaved = CProfileStore(ProgramFolder()).SaveAll(working) != 0;
     FinishApply(working, context_->committed);
-    SaveMacros();
+    const bool macrosSaved =
+        !macroStore_ || macroStore_->Save(context_->macros) != CSequenceStore::SaveResult::Failed;
 
     if (!monitor) {
         EndBusy();
-        return;
+    } else {
+        // Monitor answers with 1256 once the mouse has everything.
+        busy_ = true;
+        ::SetTimer(Handle(), kApplyTimeoutTimer, kApplyTimeoutMs, nullptr);
     }
-    // Monitor answers with 1256 once the mouse has everything.
-    busy_ = true;
-    ::SetTimer(Handle(), kApplyTimeoutTimer, kApplyTimeoutMs, nullptr);
+    // Monitor has its copy and the window keeps the edits, but the user
+    // has to know that the disk has neither, or they go when the programs
+    // end. The box needs the mouse, so the capture goes; the wait cursor
+    // still ends with Monitor's answer, which the box's loop lets through.
+    if (!profilesSaved || !macrosSaved) {
+        if (::GetCapture() == Handle()) ::ReleaseCapture();
+        Refuse(text::kSaveFailed, text::kApply);
+    }
 }
 
 void COptionDlg::EndBusy() {

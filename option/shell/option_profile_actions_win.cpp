@@ -11,7 +11,6 @@
 #include "option/pages/rename_dlg_win.h"
 #include "option_dlg_win.h"
 #include "option_strings.h"
-#include "replace_file_win.h"
 #include "winlib/handles.h"
 #include "winlib/wide.h"
 
@@ -47,23 +46,6 @@ bool CanRead(const std::wstring& path) {
     const win::CFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
-}
-
-// The store reports no write failure. A complete file ends with the last
-// button's slot, and the settings import asks for must be there too.
-bool IsCompleteProfileFile(const std::wstring& path) {
-    CIniSection written(path);
-    ButtonSlot last{};
-    return HasProfileSettings(written) &&
-           written.ReadStruct(u"MacroKeyInfo" + DecimalText(kSlotCount - 1), &last, sizeof last);
-}
-
-// The profile to `path`, replacing a file there only with a complete one.
-bool ExportProfileFile(const ProfileRecord& profile, const std::wstring& path) {
-    return WriteReplacing(path, [&](const std::wstring& temporary) {
-        CProfileStore::WriteProfileFile(profile, temporary);
-        return IsCompleteProfileFile(temporary);
-    });
 }
 
 // "C:\games\Sniper.gmp" -> "Sniper".
@@ -122,8 +104,11 @@ void COptionDlg::Export() {
     if (path.empty()) return;
     const ProfileRecord& profile = context_->CurrentProfile();
     const int index = EffectiveProfile(context_->working);
-    // A file that could not be written is not recorded as the export.
-    if (!ExportProfileFile(profile, path)) return;
+    // The file is made anew, as the user asked to replace it, and replaces
+    // the old one only when complete. One that could not be written is not
+    // recorded as the export, and the user is told: a silent failure would
+    // look like a saved profile.
+    if (!CProfileStore::WriteNewProfileFile(profile, path)) return Refuse(text::kExportFailed, text::kExport);
 
     CIniSection section(ProgramFolder() + kIndexFileName, u"Profile" + DecimalText(index + 1));
     section.WriteString(u"FileName", win::ToU16(BareName(path)));
@@ -132,7 +117,7 @@ void COptionDlg::Export() {
     ::CreateDirectoryW((ProgramFolder() + kProfileFolderName).c_str(), nullptr);
     wchar_t copy[32];
     std::swprintf(copy, std::size(copy), kExportCopyFormat, index);
-    ExportProfileFile(profile, ProgramFolder() + copy);
+    CProfileStore::WriteNewProfileFile(profile, ProgramFolder() + copy);
 }
 
 void COptionDlg::Refuse(unsigned message, unsigned title) {

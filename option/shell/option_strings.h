@@ -44,4 +44,7 @@ inline constexpr unsigned kRestoreTitle = 903;
 inline constexpr unsigned kGamePathTooLong = 308;
 inline constexpr unsigned kNotAProfileFile = 309;
 inline constexpr unsigned kButtonPathTooLong = 310;
+// Files that could not be written (a full disk, a read-only folder).
+inline constexpr unsigned kExportFailed = 311;
+inline constexpr unsigned kSaveFailed = 312;
 }  // namespace tamber::text

@@ -93,6 +93,7 @@ constexpr Area kAreas[] = {
     {"rename title", 305, 305},
     {"program selection hint", 307, 307},
     {"refused game program and import", 308, 309},
+    {"files that could not be written", 311, 312},
     {"dialog OK and Cancel", 702, 703},
     {"restore confirmation", 802, 802},
     {"restore title, reset button", 903, 903},

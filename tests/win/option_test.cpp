@@ -17,6 +17,7 @@
 
 #include "common/messages.h"
 #include "common/profile_store_win.h"
+#include "common/replace_file_win.h"
 #include "common/shared_block_win.h"
 #include "common/text_field.h"
 #include "option/assign/function_lists.h"
@@ -24,7 +25,6 @@
 #include "option/resources/option_resources.h"
 #include "option/shell/option_dlg_win.h"
 #include "option/shell/option_strings.h"
-#include "option/shell/replace_file_win.h"
 #include "option/skin/skin_description.h"
 #include "option/skin/picture_win.h"
 #include "option/skin/region_win.h"
@@ -501,6 +501,26 @@ TEST(OptionAlone, ExportMakesTheConfigFolderOfAFreshProgramFolder) {
     }
 }
 
+// A file that cannot be written (here a folder stands where the new file
+// is written first) is neither exported nor recorded, and the user is told.
+TEST(OptionAlone, AnExportThatCannotBeWrittenSaysSoAndRecordsNothing) {
+    OptionFolder folder;
+    folder.Store(*FactoryBlock());
+    const std::wstring exported = folder.Path() + L"mine.gmp";
+    ASSERT_TRUE(::CreateDirectoryW((exported + L".tmp").c_str(), nullptr));
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+
+    option.ClickToOpen(kExport);
+    const HWND dialog = option.WaitForDialog(10000);
+    ASSERT_TRUE(dialog);
+    RunningOption::AnswerFileDialog(dialog, exported);
+    EXPECT_EQ(AnswerMessageBox(option, dialog), LangText(folder, text::kExportFailed));
+    EXPECT_FALSE(FileExists(exported));
+    EXPECT_FALSE(FileExists(folder.Path() + L"config\\Default0.gkp"));
+    EXPECT_EQ(IniString(folder.Index(), L"Profile1", L"FileName"), L"<missing>");
+}
+
 // GameFile holds 499 characters. A longer path cut there would name another
 // file, so it is refused with a word why, and the profile keeps its game.
 TEST(OptionAlone, AGameProgramPathLongerThanItsFieldIsRefused) {
@@ -842,6 +862,46 @@ TEST(OptionWithMouse, LightingColourOfProfileThreeReachesTheMouse) {
     const std::size_t third = dump.find("\nprofile 3\n");
     ASSERT_NE(third, std::string::npos);
     EXPECT_EQ(dump.find("lighting     colour 5 ", third), dump.find("lighting", third));
+}
+
+// The store cannot be saved (a folder stands where profile 3's new file is
+// written first): the user is told, the mouse still gets the change, the
+// file stays as it was, and the window keeps the edit for the next Apply.
+TEST(OptionWithMouse, AnApplyTheStoreCannotSaveIsToldAndStillReachesTheMouse) {
+    OptionFolder folder;
+    folder.UseVirtualMouse();
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    ASSERT_TRUE(WaitForReadBackEnd());
+    RunningOption option(folder);
+    ASSERT_TRUE(option.Window());
+
+    const std::wstring profile3 = folder.Path() + L"config\\Default2.gmp";
+    const std::string stored = ReadBytes(profile3);
+    ASSERT_FALSE(stored.empty());
+    ASSERT_NE(folder.Stored()->Profiles[2].ColorOptions1, 4);
+    const std::wstring blocker = profile3 + L".tmp";
+    ASSERT_TRUE(::CreateDirectoryW(blocker.c_str(), nullptr));
+    option.Click(kNext);
+    option.Click(kNext);  // profile 3
+    option.Click(ColourKey(5));
+    option.ClickToOpen(kApply);  // posted: the message box holds the handler
+    EXPECT_EQ(AnswerMessageBox(option, nullptr), LangText(folder, text::kSaveFailed));
+    EXPECT_TRUE(WaitUntil(20000, [&] {
+        const std::string dump = Mousectl(L"dump").out;
+        const std::size_t third = dump.find("\nprofile 3\n");
+        return third != std::string::npos &&
+               dump.find("lighting     colour 5 ", third) == dump.find("lighting", third);
+    })) << "the mouse did not get the change";
+    EXPECT_TRUE(ReadBytes(profile3) == stored);
+
+    ASSERT_TRUE(::RemoveDirectoryW(blocker.c_str()));
+    option.Click(kApply);
+    ASSERT_TRUE(WaitUntil(20000, [&] { return option.Thread().capture == nullptr; }));
+    EXPECT_EQ(folder.Stored()->Profiles[2].ColorOptions1, 4);  // the sixth colour choice
+    EXPECT_FALSE(option.WaitForDialog(0)) << "told again after a save that worked";
 }
 
 // --- Writing over an exported file --------------------------------------------------------
