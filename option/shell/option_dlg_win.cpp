@@ -125,6 +125,8 @@ bool COptionDlg::PreTranslateMessage(MSG& msg) {
 LRESULT COptionDlg::OnCreate(WPARAM wParam, LPARAM lParam) {
     if (Default(WM_CREATE, wParam, lParam) == -1) return -1;
     context_->mainWindow = Handle();
+    // Decoded while the pages are made: most of the window's start.
+    DecodePicturesAhead(skin::SkinPictures::WithPrefix(L"main"));
     ClearBlock(context_->committed);
     AttachOrLoad();
     context_->working = context_->committed;

@@ -3,6 +3,11 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+
 namespace tamber::skin {
 
 namespace {
@@ -38,9 +43,65 @@ CGlobal ReadWholeFile(const std::wstring& path, DWORD& size) {
     return ok ? std::move(block) : CGlobal{};
 }
 
+SIZE Decode(const std::wstring& path, win::CBitmap& target);
+
+// Pictures being decoded ahead, by path. A result nobody took is deleted
+// with the program's end.
+struct Decoded {
+    win::CBitmap bitmap;
+    SIZE size{0, 0};
+};
+struct Ahead {
+    std::mutex lock;
+    std::map<std::wstring, std::shared_future<std::shared_ptr<Decoded>>> pending;
+    std::vector<std::future<void>> threads;
+};
+
+Ahead& Pending() {
+    static Ahead ahead;
+    return ahead;
+}
+
 }  // namespace
 
+void DecodeAhead(std::vector<std::wstring> paths) {
+    auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<Decoded>>>>(paths.size());
+    Ahead& ahead = Pending();
+    const std::lock_guard hold(ahead.lock);
+    for (std::size_t i = 0; i < paths.size(); ++i) ahead.pending[paths[i]] = (*promises)[i].get_future().share();
+    ahead.threads.push_back(std::async(std::launch::async, [paths = std::move(paths), promises] {
+        // The decoder is a COM object.
+        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            auto decoded = std::make_shared<Decoded>();
+            decoded->size = Decode(paths[i], decoded->bitmap);
+            (*promises)[i].set_value(std::move(decoded));
+        }
+        if (SUCCEEDED(com)) ::CoUninitialize();
+    }));
+}
+
 SIZE LoadPicture(const std::wstring& path, win::CBitmap& target) {
+    std::shared_future<std::shared_ptr<Decoded>> ahead;
+    {
+        Ahead& pending = Pending();
+        const std::lock_guard hold(pending.lock);
+        const auto found = pending.pending.find(path);
+        if (found != pending.pending.end()) {
+            ahead = std::move(found->second);
+            pending.pending.erase(found);
+        }
+    }
+    if (!ahead.valid()) return Decode(path, target);
+    const std::shared_ptr<Decoded> decoded = ahead.get();
+    target.Close();
+    target.Attach(decoded->bitmap.Detach());
+    return decoded->size;
+}
+
+namespace {
+
+SIZE Decode(const std::wstring& path, win::CBitmap& target) {
     target.Close();
     DWORD size = 0;
     CGlobal block = ReadWholeFile(path, size);
@@ -69,6 +130,8 @@ SIZE LoadPicture(const std::wstring& path, win::CBitmap& target) {
     }
     return {info.bmWidth, info.bmHeight};
 }
+
+}  // namespace
 
 PicturePixels ReadPixels(HBITMAP bitmap) {
     BITMAP info{};

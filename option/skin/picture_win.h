@@ -18,6 +18,12 @@ namespace tamber::skin {
 // its place.
 SIZE LoadPicture(const std::wstring& path, win::CBitmap& target);
 
+// Starts decoding `paths` on a thread of their own, in order, while the
+// caller does other work; LoadPicture of one of them then takes its result,
+// waiting for it if need be. Each result serves one LoadPicture. A window
+// asks for its own pictures this way before it makes what comes first.
+void DecodeAhead(std::vector<std::wstring> paths);
+
 // A bitmap's pixels as 32-bit rows from the top (blue, green, red, unused),
 // each row width * 4 bytes.
 struct PicturePixels {

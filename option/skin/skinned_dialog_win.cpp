@@ -109,6 +109,14 @@ void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
     }
 }
 
+void CSkinnedDialog::DecodePicturesAhead(const SkinPictures& pictures) {
+    std::vector<std::wstring> paths;
+    const bool disabledIsBackground = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
+    for (const std::wstring* name : {&pictures.mask, &pictures.normal, &pictures.down, &pictures.over, &pictures.disabled})
+        if (!name->empty() && !(name == &pictures.disabled && disabledIsBackground)) paths.push_back(PictureFile(*name));
+    DecodeAhead(std::move(paths));
+}
+
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
                                          const wchar_t* key) {
     const ButtonEntry entry = ReadButtonEntry(SkinFile(descriptionFile), key);

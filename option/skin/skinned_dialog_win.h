@@ -81,6 +81,9 @@ protected:
     // set for this window's display scale (the 100 % set where that set
     // lacks the window's mask or background).
     void LoadPictures(const SkinPictures& pictures);
+    // Starts decoding those pictures on a thread of their own, for a
+    // LoadPictures that comes after other work.
+    void DecodePicturesAhead(const SkinPictures& pictures);
 
     // Creates `button` from entry `key` of section BUTTONINFO of the skin
     // file `descriptionFile`, with its four cut-outs, at this window's
