@@ -67,10 +67,17 @@ std::optional<std::string> AsUnicodeFile(const std::string& bytes) {
     if (HasBom(bytes)) return bytes;
     std::string unicode(kBom, kBomBytes);
     if (bytes.empty()) return unicode;
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    // A file saved as UTF-8 by an editor keeps its mark: the text after it
+    // is UTF-8, not the code page's.
+    constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    const bool utf8 = bytes.starts_with(kUtf8Mark);
+    const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
+    const std::string_view text8 = utf8 ? std::string_view(bytes).substr(3) : std::string_view(bytes);
+    if (text8.empty()) return unicode;
+    const int n = ::MultiByteToWideChar(codePage, 0, text8.data(), static_cast<int>(text8.size()), nullptr, 0);
     if (n <= 0) return std::nullopt;
     std::wstring text(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    ::MultiByteToWideChar(codePage, 0, text8.data(), static_cast<int>(text8.size()), text.data(), n);
     unicode.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
     return unicode;
 }

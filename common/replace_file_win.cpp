@@ -90,6 +90,10 @@ bool Flush(const std::wstring& path) {
 }
 
 bool Replace(const std::wstring& temporary, const std::wstring& path) {
+    // A file the user made read-only stays as it is: Windows refuses to
+    // rename over it, and Wine would not.
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
     for (int attempt = 1;; ++attempt) {
         if (::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return true;

@@ -420,11 +420,12 @@ TEST(HostileFiles, DevgateIniGivesItsValuesOrTheDefaultsAndIsOnlyRead) {
     }
 }
 
-// Held back until saving honours them: under Wine a read-only file is
-// replaced by the save as if it were not (Windows refuses to), and a
-// UTF-8 config.ini is converted as if it were ANSI, so its section header no
-// longer reads as one and every key the save does not write again is lost.
-TEST(HostileFiles, DISABLED_SavingLeavesAReadOnlyOrUtf8FileAsTheUserHasIt) {
+// A read-only file is not replaced by a save (Wine would let the rename go
+// over it where Windows refuses), and a config.ini saved as UTF-8 with its
+// mark is read as UTF-8: taken for the code page's text, its section header
+// would no longer read as one and every key the save does not write again
+// would be lost.
+TEST(HostileFiles, SavingLeavesAReadOnlyOrUtf8FileAsTheUserHasIt) {
     test::TempFolder scratch;
     const std::string profile = ProfileFileBytes(scratch);
     const struct {
