@@ -86,7 +86,7 @@ LRESULT CMonitorWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case msg::kReloadShared: OnReloadShared(); return 0;
         case msg::kReloadSharedApply:
             OnReloadShared();
-            ApplyPointerSettingsOfCurrentProfile();
+            pointer_worker_.RunAndWait(false, false);
             return 0;
         case msg::kReserved1274: return 0;
         case msg::kDeviceEvent: OnDeviceEvent(EventFromMessage(wParam, lParam)); return 1;
@@ -131,7 +131,10 @@ LRESULT CMonitorWnd::OnCreate() {
     device_.OpenDevMonitor(Handle(), msg::kDeviceEvent, msg::kDevicePresence);
     ConnectMouse();
     CProfileStore(folder_).WriteDevicePresence(static_cast<int>(presence_.load()));
-    ApplyPointerSettingsOfCurrentProfile();
+    pointer_worker_.Start([this](bool saveCurrentProfile, bool writeRegistryFirst) {
+        PutPointerSettingsInForce(saveCurrentProfile, writeRegistryFirst);
+    });
+    pointer_worker_.RunAndWait(false, false);
     osd_->StartApplets();
     return 0;
 }
@@ -194,6 +197,7 @@ void CMonitorWnd::ConnectMouse() {
 void CMonitorWnd::OnDestroy() {
     ::KillTimer(Handle(), kGameSwitchTimer);
     ::KillTimer(Handle(), kReadAllTimer);
+    pointer_worker_.Stop();
     // The worker stops first, its queue dropped: the report that tells the
     // mouse its host is ending must be the last one it gets.
     worker_.Stop();
@@ -263,7 +267,7 @@ void CMonitorWnd::OnTrayNotify(LPARAM mouseMessage) {
 
 void CMonitorWnd::OnApply(WPARAM kind) {
     if (shared_.Fetch(*scratch_)) copy_.Apply(*scratch_);
-    ApplyPointerSettingsOfCurrentProfile();
+    pointer_worker_.RunAndWait(false, false);
     osd_->ReloadSettings();
     osd_->PostSettings();
     if (MousePresent() && worker_.Post(WorkerRequest::ApplyChanged, static_cast<LPARAM>(kind))) return;
@@ -314,9 +318,11 @@ void CMonitorWnd::OnDeviceEvent(DeviceEvent event) {
 
 void CMonitorWnd::OnProfileChanged(int profile) {
     copy_.With([&](SettingsBlock& b) { b.CurrentProfile = profile; });
-    CProfileStore(folder_).SaveCurrentProfile(profile);
     PublishCopy();
-    ApplyPointerSettingsOfCurrentProfile(true);
+    // Stored and put into force on the pointer thread: a mouse that changes
+    // profile many times a second gets the last one, and this window keeps
+    // answering meanwhile.
+    pointer_worker_.Request(true, true);
     if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
         ::PostMessageW(option, msg::kProfileChanged, 0, 0);
     ShowProfileOnDisplay(profile);
@@ -384,7 +390,7 @@ void CMonitorWnd::SwitchToProfile(int profile) {
     copy_.With([&](SettingsBlock& b) { b.CurrentProfile = profile; });
     PublishCopy();
     worker_.Post(WorkerRequest::SelectCurrent);
-    ApplyPointerSettingsOfCurrentProfile(true);
+    pointer_worker_.Request(false, true);
     if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
         ::PostMessageW(option, msg::kProfileChanged, 0, 0);
     ShowProfileOnDisplay(profile);
@@ -444,6 +450,13 @@ void CMonitorWnd::OpenConfiguration() {
 
 // Applying sleeps between its steps, so it works on a copy of the profile
 // and writes back only the field it may change.
+// On the pointer thread.
+void CMonitorWnd::PutPointerSettingsInForce(bool saveCurrentProfile, bool writeRegistryFirst) {
+    if (saveCurrentProfile)
+        CProfileStore(folder_).SaveCurrentProfile(copy_.With([](SettingsBlock& b) { return b.CurrentProfile; }));
+    ApplyPointerSettingsOfCurrentProfile(writeRegistryFirst);
+}
+
 void CMonitorWnd::ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst) {
     int index = 0;
     auto profile = std::make_unique<ProfileRecord>();

@@ -12,6 +12,7 @@
 
 #include "common/shared_block_win.h"
 #include "monitor/app/monitor_copy.h"
+#include "monitor/app/pointer_worker_win.h"
 #include "monitor/app/tray_icon_win.h"
 #include "monitor/device/ansi_codec_win.h"
 #include "monitor/device/device_library_win.h"
@@ -73,7 +74,8 @@ private:
     void ShowProfileOnDisplay(int profile);
     ButtonSlot CurrentSlot(int button);
     void OpenConfiguration();
-    void ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst = false);
+    void PutPointerSettingsInForce(bool saveCurrentProfile, bool writeRegistryFirst);
+    void ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst);
     void AnswerApply();
     void ShowTrayIcon();
     void RegisterSession();
@@ -92,6 +94,7 @@ private:
     CSharedBlock shared_;
     std::optional<COsdLink> osd_;
     CWorkerThread worker_;
+    CPointerWorker pointer_worker_;
     CSystemAnsiCodec ansi_;
     CSleepClock clock_;
     std::optional<CWorkerHost> worker_host_;

@@ -109,7 +109,9 @@ TEST_F(MonitorEvents, ProfileChangeIsStoredPublishedAndTold) {
     Event(0x3000, 6);  // no such profile
     EXPECT_EQ(option.Count(msg::kProfileChanged), 0);
     Event(0x3000, 3);
-    EXPECT_EQ(IniString(Index(), L"Setting", L"CurrentProfile"), L"2");
+    // Stored beside the window's work, on the thread that puts the pointer
+    // settings into force.
+    EXPECT_TRUE(WaitUntil(5000, [&] { return IniString(Index(), L"Setting", L"CurrentProfile") == L"2"; }));
     EXPECT_EQ(PublishedCurrent(), 2);
     EXPECT_EQ(option.Count(msg::kProfileChanged), 1);
 }
