@@ -205,6 +205,8 @@ StandInWindow::~StandInWindow() {
 LRESULT CALLBACK StandInWindow::Proc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (auto* self = reinterpret_cast<StandInWindow*>(::GetWindowLongPtrW(wnd, GWLP_USERDATA))) {
         ++self->received_[message];
+        if (const auto kept = self->times_.find(message); kept != self->times_.end())
+            kept->second.push_back(std::chrono::steady_clock::now());
         if (message == WM_CLOSE) return 0;  // recorded, not obeyed
     }
     return ::DefWindowProcW(wnd, message, wParam, lParam);

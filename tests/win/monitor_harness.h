@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 #include "winlib/handles.h"
@@ -96,11 +98,16 @@ public:
 
     int Count(UINT message) const;
     bool WaitFor(UINT message, DWORD ms) const;
+    // From now on, when each `message` arrived, for tests that measure how
+    // late an answer comes.
+    void KeepTimes(UINT message) { times_[message]; }
+    const std::vector<std::chrono::steady_clock::time_point>& Times(UINT message) { return times_[message]; }
 
 private:
     static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
     HWND hwnd_ = nullptr;
     std::map<UINT, int> received_;
+    std::map<UINT, std::vector<std::chrono::steady_clock::time_point>> times_;
 };
 
 std::wstring IniString(const std::wstring& path, const wchar_t* section, const wchar_t* key);

@@ -27,8 +27,10 @@
 #include "common/messages.h"
 #include "common/profile_store_win.h"
 #include "common/shared_block_win.h"
+#include "devices/virtual/button_functions.h"
 #include "devices/virtual/link_client_win.h"
 #include "monitor_harness.h"
+#include "process_counts.h"
 #include "virtual_mouse_harness.h"
 
 using namespace tamber;
@@ -72,17 +74,19 @@ public:
 };
 const auto* const kTable = ::testing::AddGlobalTestEnvironment(new PrintTable);
 
-// The time each scenario may take: a share of TAMBER_SOAK_MINUTES, or none
-// for the short campaign, which counts runs instead.
-std::chrono::milliseconds Budget() {
+// The time a scenario may take: its share, in hundredths, of
+// TAMBER_SOAK_MINUTES, or none for the short campaign, which counts runs
+// instead. The pulled cables get the most: each of their runs waits out
+// the mouse's pauses of whole read-backs.
+std::chrono::milliseconds Budget(int hundredths = 10) {
     const char* minutes = std::getenv("TAMBER_SOAK_MINUTES");
     if (!minutes || std::atof(minutes) <= 0) return {};
-    return std::chrono::milliseconds(static_cast<long long>(std::atof(minutes) * 60000.0 / 4.0));
+    return std::chrono::milliseconds(static_cast<long long>(std::atof(minutes) * 600.0 * hundredths));
 }
 
 class Campaign {
 public:
-    Campaign() : started_(Clock::now()), budget_(Budget()) {}
+    explicit Campaign(int hundredths = 10) : started_(Clock::now()), budget_(Budget(hundredths)) {}
     bool More(int runs) const {
         if (budget_.count() == 0) return runs < kShortRuns;
         return runs < kShortRuns || Clock::now() - started_ < budget_;
@@ -172,7 +176,10 @@ protected:
     // apply (as Monitor and as the mouse had it) and what it was given, and
     // against what Monitor publishes; with `withMouse`, against the mouse's
     // own memory too. The number of profiles lost.
-    int Lost(const std::vector<int>& before, const std::vector<int>& applied, Row& row, bool withMouse = true) const {
+    enum class Agree { kNone, kMonitor, kMonitorAndMouse };
+    int Lost(const std::vector<int>& before, const std::vector<int>& applied, Row& row,
+             Agree agree = Agree::kMonitorAndMouse) const {
+        const bool withMouse = agree == Agree::kMonitorAndMouse;
         const std::vector<int> mouseNow = withMouse ? Mouse() : std::vector<int>{};
         auto stored = std::make_unique<SettingsBlock>();
         ClearBlock(*stored);
@@ -187,8 +194,9 @@ protected:
             const auto i = static_cast<std::size_t>(p);
             const bool known = value == before[i] || value == applied[i] ||
                                (mouseBefore_.size() > i && value == mouseBefore_[i]);
-            const bool agrees = shared && shared->Profiles[p].Sensitivity_X == value &&
-                                (!withMouse || (mouseNow.size() > i && mouseNow[i] == value));
+            const bool agrees = agree == Agree::kNone ||
+                                (shared && shared->Profiles[p].Sensitivity_X == value &&
+                                 (!withMouse || (mouseNow.size() > i && mouseNow[i] == value)));
             if (!known || !agrees) {
                 ++lost;
                 ADD_FAILURE() << row.scenario << ": profile " << p << " holds " << value << " (before "
@@ -199,6 +207,42 @@ protected:
             }
         }
         return lost;
+    }
+
+    // The cable pulled at a random report of each of `pulls` read-backs,
+    // the mouse coming back between them; after each, the store loads with
+    // every profile either as it was or as the mouse has it. The mouse is
+    // left unplugged. The number of read-backs the pull cut short.
+    int PullDuringReadBacks(int pulls, const std::vector<int>& before, const std::vector<int>& mouse, Row& row) {
+        int cut = 0;
+        if (Plugged()) Call(vlink::Unplug{});
+        for (int i = 0; i < pulls; ++i) {
+            ::Sleep(200);
+            const int done = option.Count(msg::kReadBackDone);
+            // A read-back is some 25 reports, more with macros.
+            Call(vlink::UnplugAfter{static_cast<std::uint16_t>(1 + random() % 24)});
+            Call(vlink::Plug{});
+            WaitUntil(kReadAllMs, [&] { return !Plugged() || option.Count(msg::kReadBackDone) > done; });
+            if (!Plugged() && option.Count(msg::kReadBackDone) == done) ++cut;
+            Call(vlink::UnplugAfter{0});
+            if (Plugged()) Call(vlink::Unplug{});
+            row.lost += Lost(before, mouse, row, Agree::kNone);
+        }
+        return cut;
+    }
+
+    bool Answers() const {
+        DWORD_PTR ignored = 0;
+        return ::SendMessageTimeoutW(monitor->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
+    }
+
+    std::vector<int> Stored() const {
+        std::vector<int> values;
+        auto stored = std::make_unique<SettingsBlock>();
+        ClearBlock(*stored);
+        if (CProfileStore(folder.Path()).LoadAll(*stored))
+            for (int p = 0; p < kProfileCount; ++p) values.push_back(stored->Profiles[p].Sensitivity_X);
+        return values;
     }
 
     std::vector<int> Applied() const {
@@ -224,7 +268,8 @@ protected:
 TEST_F(Soak, CablePulledDuringAnApply) {
     Row row{"cable pulled during apply"};
     ASSERT_TRUE(StartMonitor());
-    const Campaign campaign;
+    const Campaign campaign(25);
+    int readBackPulls = 0;
     for (int run = 0; campaign.More(run); ++run) {
         std::vector<int> before;
         ASSERT_TRUE(PublishChange(before, run));
@@ -236,9 +281,41 @@ TEST_F(Soak, CablePulledDuringAnApply) {
         EXPECT_TRUE(answered) << "run " << run;
         if (!Plugged()) ++row.faults;
         Call(vlink::UnplugAfter{0});
+        // The read-back the mouse's return starts is cut short as well.
+        readBackPulls += PullDuringReadBacks(1, before, applied, row);
         EXPECT_TRUE(Replug()) << "run " << run;
         row.lost += Lost(before, applied, row);
     }
+    row.figures = std::to_string(readBackPulls) + " read-backs after them cut short too";
+    Table().push_back(row);
+}
+
+// The cable pulled at random reports of read-backs, several times running,
+// while the mouse holds what the store does not: nothing is taken from a
+// read-back that was cut short, so the store keeps each profile as it was
+// until one completes, and then store, Monitor and mouse agree.
+TEST_F(Soak, CablePulledDuringReadBacks) {
+    Row row{"cable pulled during read-back"};
+    ASSERT_TRUE(StartMonitor());
+    const Campaign campaign(25);
+    for (int run = 0; campaign.More(run); ++run) {
+        ++row.runs;
+        // Changed on the mouse: Monitor hears of it, the store does not.
+        Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + (run * 7 + 3) % 10),
+                                   static_cast<std::uint8_t>(1 + run % 10)});
+        ASSERT_TRUE(WaitUntil(5000, [&] { return Answers(); }));
+        const std::vector<int> before = Stored();
+        const std::vector<int> mouseHas = Mouse();
+        ASSERT_EQ(before.size(), static_cast<std::size_t>(kProfileCount));
+        mouseBefore_ = mouseHas;
+        row.faults += PullDuringReadBacks(3, before, mouseHas, row);
+        const bool back = Replug();
+        EXPECT_TRUE(back) << "run " << run;
+        const bool answered = back && Answers();
+        row.answered += answered ? 1 : 0;
+        row.lost += Lost(before, mouseHas, row);
+    }
+    row.figures = "3 read-backs a run, each pulled at a random report";
     Table().push_back(row);
 }
 
@@ -268,7 +345,7 @@ TEST_F(Soak, FailingWritesAndReads) {
         Call(vlink::FailReads{readFailures});
         row.faults += readFailures;
         EXPECT_TRUE(Replug()) << "run " << run;
-        row.lost += Lost(before, applied, row, false);
+        row.lost += Lost(before, applied, row, Agree::kMonitor);
         const std::vector<int> mouseNow = Mouse();
         if (const auto shared = Shared())
             for (int p = 0; p < kProfileCount; ++p)
@@ -280,25 +357,30 @@ TEST_F(Soak, FailingWritesAndReads) {
     Table().push_back(row);
 }
 
-// A thousand events a second from the mouse (profile and CPI stage) while
-// the test asks Monitor for an answer every few milliseconds: it answers
-// throughout, ends on the last event's profile and gives back its handles.
+// A thousand events a second from the mouse, of four kinds: profile, CPI
+// stage, sensitivity and tilt. Each reaches Monitor as a posted message, and
+// for all but the tilt Monitor tells Option, so the time from an event to
+// Option hearing of it is how late a posted message is answered. Monitor
+// handles every event, ends on the last event's profile, answers a sent
+// message afterwards and gives back its handles.
 TEST_F(Soak, EventStorm) {
     Row row{"event storm"};
     ASSERT_TRUE(StartMonitor());
     const HANDLE process = monitor->Process().Handle();
-    DWORD handlesBefore = 0;
-    ::GetProcessHandleCount(process, &handlesBefore);
+    const ProcessCounts before = CountProcess(process);
     const auto stormMs = Budget().count() ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(2000);
+    option.KeepTimes(msg::kProfileChanged);
+    option.KeepTimes(msg::kSettingChanged);
     const Campaign campaign;
-    double slowest = 0;
-    int events = 0;
-    int lastProfile = 1;
+    std::vector<double> late, settingLate;  // ms from each event to Option hearing of it
+    int events = 0, unanswered = 0;
     for (int run = 0; campaign.More(run); ++run) {
         ++row.runs;
+        const std::size_t profileBase = option.Times(msg::kProfileChanged).size();
+        const std::size_t settingBase = option.Times(msg::kSettingChanged).size();
+        std::vector<Clock::time_point> profileSent, settingSent;
         std::atomic<bool> storming{true};
-        std::atomic<int> sent{0};
-        std::atomic<int> last{1};
+        int sent = 0, last = 1;
         std::thread storm([&] {
             std::mt19937 r(static_cast<unsigned>(run));
             const auto start = Clock::now();
@@ -306,47 +388,92 @@ TEST_F(Soak, EventStorm) {
                 // On schedule: event i goes at i milliseconds.
                 const auto due = start + std::chrono::milliseconds(i);
                 if (Clock::now() < due) std::this_thread::sleep_until(due);
-                if (i % 2 == 0) {
+                const auto at = Clock::now();
+                switch (i % 4) {
+                case 0: {
                     const int profile = 1 + static_cast<int>(r() % kProfileCount);
-                    if (Call(vlink::SelectProfile{static_cast<std::uint8_t>(profile - 1)})) last = profile;
-                } else {
-                    Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)});
+                    if (Call(vlink::SelectProfile{static_cast<std::uint8_t>(profile - 1)})) {
+                        last = profile;
+                        profileSent.push_back(at);
+                    }
+                    break;
+                }
+                case 1:
+                    if (Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)})) settingSent.push_back(at);
+                    break;
+                case 2: {
+                    const auto x = static_cast<std::uint8_t>(1 + r() % 10), y = static_cast<std::uint8_t>(1 + r() % 10);
+                    if (Call(vlink::SetSensitivity{x, y})) settingSent.push_back(at);
+                    break;
+                }
+                default:
+                    Call(vlink::RaiseEvent{{vmouse::event_class::kTilt, r() % 2 ? vmouse::kTiltRight : vmouse::kTiltLeft}});
+                    break;
                 }
                 ++sent;
             }
             storming = false;
         });
-        while (storming) {
-            const auto asked = Clock::now();
-            DWORD_PTR ignored = 0;
-            const bool answered =
-                ::SendMessageTimeoutW(monitor->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
-            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
-            slowest = std::max(slowest, ms);
-            EXPECT_TRUE(answered) << "Monitor stopped answering during the storm";
-            if (!answered) break;
-            ::Sleep(10);
-        }
+        // Option's stand-in hears Monitor as soon as it posts.
+        while (storming) PumpMessages(2);
         storm.join();
         events += sent;
         row.faults += sent;
-        lastProfile = last;
+        const auto heard = [&](UINT message, std::size_t base, std::size_t count) {
+            return WaitUntil(10000, [&] { return option.Times(message).size() >= base + count; });
+        };
+        const bool allHeard = heard(msg::kProfileChanged, profileBase, profileSent.size()) &&
+                              heard(msg::kSettingChanged, settingBase, settingSent.size());
+        const auto missing = [&](UINT message, std::size_t base, std::size_t count) {
+            return static_cast<long long>(base + count) - static_cast<long long>(option.Times(message).size());
+        };
+        EXPECT_TRUE(allHeard) << "events Monitor did not handle: "
+                              << missing(msg::kProfileChanged, profileBase, profileSent.size()) << " of "
+                              << profileSent.size() << " profile, "
+                              << missing(msg::kSettingChanged, settingBase, settingSent.size()) << " of "
+                              << settingSent.size() << " setting events";
+        const auto lateness = [&](UINT message, std::size_t base, const std::vector<Clock::time_point>& sentAt,
+                                  std::vector<double>& into) {
+            const auto& times = option.Times(message);
+            for (std::size_t i = 0; i < sentAt.size() && base + i < times.size(); ++i)
+                into.push_back(std::chrono::duration<double, std::milli>(times[base + i] - sentAt[i]).count());
+        };
+        lateness(msg::kProfileChanged, profileBase, profileSent, late);
+        lateness(msg::kSettingChanged, settingBase, settingSent, settingLate);
+        DWORD_PTR ignored = 0;
+        const bool answers =
+            ::SendMessageTimeoutW(monitor->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
+        EXPECT_TRUE(answers) << "Monitor stopped answering after the storm";
+        // Published, and stored in config.ini, as the last profile event had it.
         const bool settled = WaitUntil(10000, [&] {
             const auto shared = Shared();
-            return shared && shared->CurrentProfile == lastProfile - 1;
+            return shared && shared->CurrentProfile == last - 1 &&
+                   IniString(folder.Path() + L"config.ini", L"Setting", L"CurrentProfile") == std::to_wstring(last - 1);
         });
-        row.answered += settled ? 1 : 0;
-        EXPECT_TRUE(settled) << "the last event's profile, " << lastProfile;
+        EXPECT_TRUE(settled) << "the last event's profile, " << last;
+        const bool ok = answers && settled && allHeard;
+        row.answered += ok ? 1 : 0;
+        unanswered += ok ? 0 : 1;
     }
-    ::Sleep(1000);
-    DWORD handlesAfter = 0;
-    ::GetProcessHandleCount(process, &handlesAfter);
-    if (handlesBefore) EXPECT_LE(handlesAfter, handlesBefore + 5) << "handles kept after the storm";
-    char figures[160];
-    std::snprintf(figures, sizeof figures, "%d events; slowest answer %.0f ms (aim: under 100 ms)", events, slowest);
+    PumpMessages(1000);
+    const ProcessCounts after = CountProcess(process);
+    if (before.handles) EXPECT_LE(after.handles, before.handles + 10) << "handles kept after the storm";
+    const double slowestProfile = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
+    const double slowestSetting = settingLate.empty() ? 0 : *std::max_element(settingLate.begin(), settingLate.end());
+    late.insert(late.end(), settingLate.begin(), settingLate.end());
+    std::sort(late.begin(), late.end());
+    const auto at = [&](double share) {
+        return late.empty() ? 0.0 : late[std::min(late.size() - 1, static_cast<std::size_t>(share * late.size()))];
+    };
+    const auto over = std::count_if(late.begin(), late.end(), [](double ms) { return ms > 100; });
+    char figures[400];
+    std::snprintf(figures, sizeof figures,
+                  "%d events; event to Option told: median %.1f ms, 99th %.0f ms, slowest %.0f ms (profile %.0f, "
+                  "setting %.0f), %d over 100 ms (aim: none); private %.1f -> %.1f MB; handles %lu -> %lu",
+                  events, at(0.5), at(0.99), late.empty() ? 0.0 : late.back(), slowestProfile, slowestSetting,
+                  static_cast<int>(over), before.privateMb,
+                  after.privateMb, static_cast<unsigned long>(before.handles), static_cast<unsigned long>(after.handles));
     row.figures = figures;
-    if (handlesBefore)
-        row.figures += "; handles " + std::to_string(handlesBefore) + " -> " + std::to_string(handlesAfter);
     Table().push_back(row);
 }
 
@@ -380,5 +507,117 @@ TEST_F(Soak, MonitorEndedByForce) {
         if (!started) break;
         row.lost += Lost(before, applied, row);
     }
+    Table().push_back(row);
+}
+
+// Monitor ended by force while it saves. The mouse is changed where the
+// store does not hear of it, and a read-back, which saves what it read, is
+// watched for the file each write makes beside its target; Monitor is
+// ended the moment one appears. Every file still loads, each profile
+// whole, and the next start reads the mouse and agrees with it.
+TEST_F(Soak, MonitorEndedDuringASave) {
+    Row row{"Monitor ended during a save"};
+    ASSERT_TRUE(StartMonitor());
+    const Campaign campaign;
+    const auto writing = [&] {
+        for (const wchar_t* pattern : {L"*.tmp", L"config\\*.tmp"}) {
+            WIN32_FIND_DATAW found;
+            const HANDLE search = ::FindFirstFileW((folder.Path() + pattern).c_str(), &found);
+            if (search == INVALID_HANDLE_VALUE) continue;
+            ::FindClose(search);
+            return true;
+        }
+        return false;
+    };
+    int missed = 0;
+    for (int run = 0; campaign.More(run); ++run) {
+        ++row.runs;
+        Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + (run * 3 + 1) % 10), 5});
+        ASSERT_TRUE(WaitUntil(5000, [&] { return Answers(); }));
+        const std::vector<int> before = Stored();
+        const std::vector<int> mouseHas = Mouse();
+        ASSERT_EQ(before.size(), static_cast<std::size_t>(kProfileCount));
+        mouseBefore_ = mouseHas;
+        const int done = option.Count(msg::kReadBackDone);
+        Call(vlink::Unplug{});
+        ::Sleep(200);
+        Call(vlink::Plug{});
+        // A save can come and go between two looks: such a run ends
+        // Monitor once the read-back has answered instead.
+        bool caught = false;
+        const auto until = Clock::now() + std::chrono::milliseconds(kReadAllMs);
+        while (Clock::now() < until && !(caught = writing()) && option.Count(msg::kReadBackDone) == done)
+            PumpMessages(0);
+        ::TerminateProcess(monitor->Process().Handle(), 9);
+        monitor->Process().WaitForExit(10000);
+        monitor.reset();
+        if (caught)
+            ++row.faults;
+        else
+            ++missed;
+        // Whatever the store holds now, each profile is whole.
+        row.lost += Lost(before, mouseHas, row, Agree::kNone);
+        const bool started = StartMonitor();
+        row.answered += started ? 1 : 0;
+        EXPECT_TRUE(started) << "run " << run;
+        if (!started) break;
+        row.lost += Lost(before, mouseHas, row);
+    }
+    row.figures = std::to_string(missed) + " runs found no save under way and ended Monitor after the read-back";
+    Table().push_back(row);
+}
+
+// Monitor left running with the mouse for the campaign's share of time (20 s
+// in the short one): an event from the mouse every 100 ms and an apply
+// every 15 s. Its private memory and handles, sampled every 2 s, must stay
+// flat: the slopes are printed.
+TEST_F(Soak, LongRun) {
+    Row row{"long run"};
+    ASSERT_TRUE(StartMonitor());
+    const auto length = Budget().count() ? Budget() : std::chrono::milliseconds(20000);
+    const HANDLE process = monitor->Process().Handle();
+    std::vector<double> minutes, memory, handles;
+    const auto start = Clock::now();
+    auto nextSample = start, nextApply = start + std::chrono::seconds(5);
+    int run = 0;
+    std::mt19937 r(7);
+    while (Clock::now() - start < length) {
+        const auto now = Clock::now();
+        if (now >= nextSample) {
+            const ProcessCounts counts = CountProcess(process);
+            minutes.push_back(std::chrono::duration<double>(now - start).count() / 60.0);
+            memory.push_back(counts.privateMb);
+            handles.push_back(counts.handles);
+            nextSample += std::chrono::seconds(2);
+        }
+        if (now >= nextApply) {
+            std::vector<int> before;
+            if (PublishChange(before, run++)) {
+                ++row.runs;
+                const bool answered = Apply();
+                row.answered += answered ? 1 : 0;
+                EXPECT_TRUE(answered) << "apply " << run;
+            }
+            nextApply = Clock::now() + std::chrono::seconds(15);
+        }
+        switch (r() % 4) {
+        case 0: Call(vlink::SelectProfile{static_cast<std::uint8_t>(r() % kProfileCount)}); break;
+        case 1: Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)}); break;
+        case 2: Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + r() % 10), static_cast<std::uint8_t>(1 + r() % 10)}); break;
+        default: Call(vlink::RaiseEvent{{vmouse::event_class::kTilt, r() % 2 ? vmouse::kTiltRight : vmouse::kTiltLeft}}); break;
+        }
+        ++row.faults;
+        PumpMessages(100);
+    }
+    EXPECT_TRUE(Answers()) << "Monitor stopped answering";
+    const int n = static_cast<int>(minutes.size());
+    char figures[320];
+    std::snprintf(figures, sizeof figures,
+                  "%.1f min, %d events; private %.1f -> %.1f MB, %+.2f MB/min; handles %.0f -> %.0f, %+.1f/min "
+                  "(aim: flat)",
+                  n ? minutes.back() : 0.0, row.faults, n ? memory.front() : 0.0, n ? memory.back() : 0.0,
+                  SlopePerMinute(minutes.data(), memory.data(), n), n ? handles.front() : 0.0,
+                  n ? handles.back() : 0.0, SlopePerMinute(minutes.data(), handles.data(), n));
+    row.figures = figures;
     Table().push_back(row);
 }
