@@ -6,17 +6,21 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/messages.h"
 #include "common/profile_store_win.h"
+#include "common/shared_block_win.h"
 #include "common/text_field.h"
 #include "monitor_harness.h"
 #include "option/macros/macro_edit_rules.h"
+#include "option/macros/macro_library.h"
 #include "option/macros/sequence_file.h"
 #include "option/macros/sequence_store_win.h"
 #include "option/shell/option_rules.h"
@@ -50,7 +54,24 @@ public:
     ScratchMacros() { Remove(); }
     ~ScratchMacros() { Remove(); }
     std::wstring Path() const { return store_.FilePath(); }
+    std::wstring BackupPath() const { return store_.BackupPath(); }
     std::vector<MacroRecord> Records() const { return DecodeSequenceFile(ReadBytes(Path())).records; }
+
+    // The file as a session of Option would have saved `library`, with no
+    // backup beside it.
+    void Write(const CMacroLibrary& library) const {
+        Remove();
+        CSequenceStore store = CSequenceStore::ForUser();
+        CMacroLibrary loaded;
+        store.Load(loaded);
+        store.Save(library);
+    }
+    // Whether the file (or its backup) loads as a whole: every record the
+    // file counts is there and readable, and Option would load it.
+    static bool LoadsWhole(const std::wstring& path) {
+        const DecodedSequence decoded = DecodeSequenceFile(ReadBytes(path));
+        return decoded.skipped == 0 && static_cast<int>(decoded.records.size()) == decoded.claimed;
+    }
 
 private:
     void Remove() const {
@@ -149,6 +170,18 @@ public:
     }
     bool Closed(DWORD ms) const {
         return WaitUntil(ms, [&] { return !::IsWindow(window_); });
+    }
+    // As the task manager ends a program: no message, no clean-up of its own.
+    bool EndByForce() {
+        if (!process_.Handle() || !::TerminateProcess(process_.Handle(), 9)) return false;
+        return process_.WaitForExit(10000) && Closed(10000);
+    }
+    // The wait cursor of an Apply: the window holds the mouse until Monitor
+    // says the apply is done.
+    bool Busy() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window_, nullptr), &info) && info.hwndCapture;
     }
 
 private:
@@ -260,6 +293,47 @@ private:
 };
 int KeySpy::seen = 0;
 
+// A window of another program with the keyboard focus, counting the key
+// messages that reach it. It stands for other programs once Option has been
+// ended by force, where a spy cannot: under Wine, a process ended while it
+// holds a low-level keyboard hook leaves the hooks installed before its own
+// uncalled from then on (a bare process with a hook that only passes keys
+// on does the same), while keys still reach windows as they should.
+class KeyWindow {
+public:
+    KeyWindow() {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = kClass;
+        ::RegisterClassW(&wc);  // fails harmlessly when a test before made it
+        hwnd_ = ::CreateWindowExW(0, kClass, L"Keys", WS_POPUP | WS_VISIBLE, 0, 0, 80, 80, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    }
+    ~KeyWindow() {
+        if (hwnd_) ::DestroyWindow(hwnd_);
+    }
+    KeyWindow(const KeyWindow&) = delete;
+    KeyWindow& operator=(const KeyWindow&) = delete;
+
+    // In front with the focus, as when the user clicks another program.
+    bool Focus() const {
+        ::SetForegroundWindow(hwnd_);
+        ::SetFocus(hwnd_);
+        return WaitUntil(2000, [&] { return ::GetForegroundWindow() == hwnd_ && ::GetFocus() == hwnd_; });
+    }
+    static int keys;
+
+private:
+    static constexpr wchar_t kClass[] = L"TamberTestKeyWindow";
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) ++keys;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    HWND hwnd_ = nullptr;
+};
+int KeyWindow::keys = 0;
+
 // Hooks of this thread are called through its message loop.
 void Pump(DWORD ms) {
     const DWORD until = ::GetTickCount() + ms;
@@ -344,6 +418,91 @@ void ExpectShiftA(const MacroRecord& m, int lastPause = 0) {
     EXPECT_EQ(m.Events[3].Delay, lastPause) << "nothing follows the last event";
 }
 
+// --- Option ended by force ------------------------------------------------------
+
+// A macro of the file the tests write: `taps` taps of the letters from
+// `first` on, without pauses.
+MacroRecord TapsMacro(const char16_t* name, char first, int taps) {
+    MacroRecord m{};
+    SetFieldText(m.Name, name);
+    m.RepeatCount = 1;
+    for (int i = 0; i < taps; ++i) {
+        const auto key = static_cast<std::uint8_t>(0x04 + (first - 'A') + i);
+        m.Events[m.EventCount++] = MacroEvent{key, kKeyPress, 0};
+        m.Events[m.EventCount++] = MacroEvent{key, kKeyRelease, 0};
+    }
+    return m;
+}
+
+bool SameRecord(const MacroRecord& a, const MacroRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// `records` begins with every record of `saved`, byte for byte.
+::testing::AssertionResult KeepsAll(const std::vector<MacroRecord>& records, const std::vector<MacroRecord>& saved) {
+    if (records.size() < saved.size())
+        return ::testing::AssertionFailure() << records.size() << " macros where " << saved.size() << " were saved";
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (!SameRecord(records[i], saved[i])) return ::testing::AssertionFailure() << "macro " << i << " changed";
+    return ::testing::AssertionSuccess();
+}
+
+// The pauses-off recording of one tap of the key `usage`, as a button slot
+// holds it.
+std::vector<std::uint8_t> OneTapEvents(std::uint8_t usage) {
+    return {usage, kKeyPress, 0, 0, usage, kKeyRelease, 0, 0};
+}
+
+// What the store holds of a profile after an Apply that gave the button a
+// macro was cut short: the profile as it was, or as it was with that
+// button the macro's, and nothing else changed; never a part of each.
+enum class Outcome { AsBefore, AsApplied, Neither };
+
+Outcome ProfileOutcome(const ProfileRecord& after, const ProfileRecord& before, std::u16string_view macro,
+                       const std::vector<std::uint8_t>& events) {
+    if (std::memcmp(&after, &before, sizeof after) == 0) return Outcome::AsBefore;
+    auto rest = std::make_unique<ProfileRecord>(after);
+    rest->MacroKeyInfo[kSlot] = before.MacroKeyInfo[kSlot];
+    const ButtonSlot& slot = after.MacroKeyInfo[kSlot];
+    const bool applied = std::memcmp(rest.get(), &before, sizeof before) == 0 && slot.FunctionCode == fn::kMacro &&
+                         FieldText(slot.SlotName) == macro && slot.DataCount * 4u == events.size() &&
+                         std::memcmp(slot.Data, events.data(), events.size()) == 0;
+    return applied ? Outcome::AsApplied : Outcome::Neither;
+}
+
+const char* OutcomeName(Outcome o) {
+    return o == Outcome::AsBefore ? "as before" : o == Outcome::AsApplied ? "as applied" : "NEITHER";
+}
+
+// The mouse's log has not grown for a while: whatever Monitor was writing
+// is done, and its answer has gone to whoever was there to hear it.
+bool WaitForQuietMouse() {
+    std::size_t lines = Lines(Mousectl(L"log").out).size();
+    DWORD since = ::GetTickCount();
+    return WaitUntil(30000, [&] {
+        const std::size_t now = Lines(Mousectl(L"log").out).size();
+        if (now != lines) {
+            lines = now;
+            since = ::GetTickCount();
+        }
+        return ::GetTickCount() - since > 1500;
+    });
+}
+
+// The guard mutex of the shared block left as a program ended by force
+// leaves it: owned by a thread that is gone. The kernel hands it to the next
+// waiter with WAIT_ABANDONED; a program that took that as a failure would
+// never copy the block again.
+::testing::AssertionResult AbandonGuard() {
+    const win::CHandle guard(::OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, kGuardMutexName));
+    if (!guard) return ::testing::AssertionFailure() << "no guard mutex";
+    const auto takeAndDie = [&] { std::thread([&] { ::WaitForSingleObject(guard.Get(), INFINITE); }).join(); };
+    takeAndDie();
+    const DWORD seen = ::WaitForSingleObject(guard.Get(), 0);
+    if (seen == WAIT_OBJECT_0 || seen == WAIT_ABANDONED) ::ReleaseMutex(guard.Get());
+    if (seen != WAIT_ABANDONED) return ::testing::AssertionFailure() << "the guard was not left abandoned: " << seen;
+    takeAndDie();
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace
 
 TEST(MacroManagerWithMouse, ARecordedMacroReachesTheMouseAndTheFileAndOutlivesARestartAndTheReadBack) {
@@ -392,7 +551,8 @@ TEST(MacroManagerWithMouse, ARecordedMacroReachesTheMouseAndTheFileAndOutlivesAR
         ASSERT_EQ(records.size(), 1u);
         EXPECT_EQ(FieldText(records[0].Name), std::u16string(u"Dash"));
         ExpectShiftA(records[0]);
-        const ButtonSlot& slot = folder.Stored()->Profiles[0].MacroKeyInfo[kSlot];
+        const auto stored = folder.Stored();
+        const ButtonSlot& slot = stored->Profiles[0].MacroKeyInfo[kSlot];
         EXPECT_EQ(slot.FunctionCode, fn::kMacro);
         EXPECT_EQ(slot.DataCount, 4);
         EXPECT_EQ(std::memcmp(slot.Data, records[0].Events, sizeof records[0].Events), 0);
@@ -518,7 +678,8 @@ TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWh
     Tap('X');
     option.Post(kOk);
     ASSERT_TRUE(option.Closed(10000));
-    const ButtonSlot& slot = folder.Stored()->Profiles[0].MacroKeyInfo[kSlot];
+    const auto stored = folder.Stored();
+    const ButtonSlot& slot = stored->Profiles[0].MacroKeyInfo[kSlot];
     EXPECT_EQ(slot.FunctionCode, fn::kMacro);
     EXPECT_EQ(FieldText(slot.SlotName), std::u16string(u"Fire"));
     ASSERT_EQ(slot.DataCount, 2);
@@ -527,4 +688,237 @@ TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWh
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1].EventCount, 2);
     EXPECT_EQ(records[0].EventCount, 0) << "Fireball took events it was never given";
+}
+
+// Option ended by force while the macro manager records: the keyboard hook
+// ends with the process, so what is typed next reaches other programs at
+// once; sequence.dat and its backup hold every macro saved before; and the
+// next Option shows them and records again.
+TEST(MacroManagerAlone, OptionEndedByForceWhileRecordingLeavesTheKeysFreeAndTheSavedMacrosWhole) {
+    enum class Moment { RecordClicked, KeysTyped, KeyHeldDown, NewMacroNamed, RecordingAfterAnApply };
+    const struct {
+        const char* name;
+        Moment moment;
+    } cases[] = {
+        {"right after Record was clicked, over a saved macro", Moment::RecordClicked},
+        {"after keys were recorded", Moment::KeysTyped},
+        {"with a recorded key still held down", Moment::KeyHeldDown},
+        {"right after a new macro was named", Moment::NewMacroNamed},
+        {"recording again after an Apply saved a new macro", Moment::RecordingAfterAnApply},
+    };
+    ScratchMacros macros;
+    Folder folder;
+    KeyWindow other;
+    ASSERT_TRUE(other.Focus());
+    KeyWindow::keys = 0;
+    Tap('C');
+    ASSERT_TRUE(WaitUntil(2000, [] { return KeyWindow::keys == 2; })) << "the window does not hear keys";
+    CMacroLibrary library;
+    library.Append(TapsMacro(u"Alpha", 'A', 2));
+    library.Append(TapsMacro(u"Beta", 'K', 3));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The button carries Alpha, so the page opens with it selected; the
+        // last case's recording gave it another macro, which the next
+        // Option would add to the library from the button.
+        auto block = FactoryBlock();
+        ASSERT_TRUE(library.CopyToSlot(0, block->Profiles[0].MacroKeyInfo[kSlot]));
+        CProfileStore(folder.Path()).SaveAll(*block);
+        macros.Write(library);
+        std::vector<MacroRecord> saved = macros.Records();
+        ASSERT_EQ(saved.size(), 2u);
+        {
+            Option option(folder);
+            ASSERT_TRUE(option.Window());
+            MacroPage page(option, folder, kSlot);
+            ASSERT_TRUE(page.Shown());
+            ASSERT_EQ(MacroPage::Count(page.Macros()), 2);
+            ASSERT_EQ(page.Selected(), 0);
+            switch (c.moment) {
+            case Moment::RecordClicked: page.Click(kRecord); break;
+            case Moment::KeysTyped:
+                page.Click(kRecord);
+                TypeShiftA();
+                EXPECT_EQ(page.EventRows(), 4) << "not recording";
+                break;
+            case Moment::KeyHeldDown:
+                page.Click(kRecord);
+                Key(VK_SHIFT, false);
+                Pump(200);
+                EXPECT_EQ(page.EventRows(), 1) << "not recording";
+                break;
+            case Moment::NewMacroNamed: page.NewMacro(L"Gamma"); break;
+            case Moment::RecordingAfterAnApply:
+                page.NewMacro(L"Gamma");
+                page.Click(kRecord);
+                TypeShiftA();
+                page.Click(kRecord);
+                option.Post(kApply);
+                ASSERT_TRUE(WaitUntil(5000, [&] { return macros.Records().size() == 3; }))
+                    << "the Apply saved no new macro";
+                saved = macros.Records();
+                page.Click(kRecord);
+                Tap('B');
+                EXPECT_EQ(page.EventRows(), 2) << "not recording";
+                break;
+            }
+            ASSERT_TRUE(option.EndByForce());
+        }
+
+        // Nothing keeps the keyboard: a key held down when Option ended comes
+        // up, and every key after it reaches the program in front.
+        if (c.moment == Moment::KeyHeldDown) {
+            Key(VK_SHIFT, true);
+            Pump(60);
+            EXPECT_EQ(::GetAsyncKeyState(VK_SHIFT) & 0x8000, 0) << "Shift stays down";
+        }
+        ASSERT_TRUE(other.Focus());
+        KeyWindow::keys = 0;
+        Tap('C');
+        Tap('D');
+        EXPECT_TRUE(WaitUntil(2000, [] { return KeyWindow::keys == 4; }))
+            << "keys kept from other programs after Option was ended: " << KeyWindow::keys << " of 4 arrived";
+
+        EXPECT_TRUE(ScratchMacros::LoadsWhole(macros.Path()));
+        EXPECT_TRUE(KeepsAll(macros.Records(), saved));
+        EXPECT_EQ(macros.Records().size(), saved.size()) << "a macro of the ended session was saved";
+        if (FileExists(macros.BackupPath())) {
+            EXPECT_TRUE(ScratchMacros::LoadsWhole(macros.BackupPath()));
+            EXPECT_TRUE(KeepsAll(DecodeSequenceFile(ReadBytes(macros.BackupPath())).records,
+                                 {saved.begin(), saved.begin() + 2}));
+        }
+
+        // The next Option starts, shows those macros and records a new one.
+        Option next(folder);
+        ASSERT_TRUE(next.Window()) << "Option does not start again";
+        MacroPage page(next, folder, kSlot);
+        ASSERT_TRUE(page.Shown());
+        ASSERT_EQ(MacroPage::Count(page.Macros()), static_cast<int>(saved.size()));
+        EXPECT_EQ(page.MacroName(0), L"Alpha");
+        EXPECT_EQ(page.MacroName(1), L"Beta");
+        page.NewMacro(L"After");
+        page.Click(kRecord);
+        TypeShiftA();
+        page.Click(kRecord);
+        EXPECT_EQ(page.EventRows(), 4) << "the new Option does not record";
+        next.Post(kOk);
+        ASSERT_TRUE(next.Closed(10000));
+        const auto records = macros.Records();
+        EXPECT_TRUE(KeepsAll(records, saved));
+        ASSERT_EQ(records.size(), saved.size() + 1);
+        EXPECT_EQ(FieldText(records.back().Name), std::u16string(u"After"));
+        EXPECT_EQ(records.back().EventCount, 4);
+    }
+}
+
+// Option ended by force at moments of an Apply, from before it has handled
+// the click to after Monitor has written the mouse: the store and
+// sequence.dat load, each profile is as it was or as applied, Monitor goes
+// on serving, and the guard mutex of the shared block, if a dying Option
+// held it, is taken over by the next one.
+TEST(MacroManagerWithMouse, OptionEndedByForceDuringAnApplyLeavesEveryFileWholeAndMonitorServing) {
+    const DWORD delays[] = {0, 15, 40, 100, 300, 1000};  // ms after Apply was posted
+    ScratchMacros macros;
+    Folder folder;
+    folder.UseVirtualMouse();
+    {
+        // Profiles that differ from the factory's: one loaded as defaults shows.
+        auto block = FactoryBlock();
+        for (int p = 0; p < kProfileCount; ++p)
+            SetFieldText(block->Profiles[p].ProFileName, u"Kept " + std::u16string(1, char16_t(u'1' + p)));
+        CProfileStore(folder.Path()).SaveAll(*block);
+    }
+    VirtualMouseProcess mouse(folder.Path() + L"mouse.bin");
+    ASSERT_TRUE(mouse.Ready());
+    RunningMonitor monitor(folder);
+    ASSERT_TRUE(monitor.Window());
+    ASSERT_TRUE(WaitForReadBackEnd());
+    {
+        const auto start = folder.Stored();
+        for (int p = 0; p < kProfileCount; ++p)
+            ASSERT_EQ(FieldText(start->Profiles[p].ProFileName), u"Kept " + std::u16string(1, char16_t(u'1' + p)));
+    }
+
+    int n = 0;
+    for (const DWORD delay : delays) {
+        SCOPED_TRACE("ended " + std::to_string(delay) + " ms after Apply");
+        const std::u16string name = u"Cut" + std::u16string(1, char16_t(u'A' + n++));
+        const auto before = folder.Stored();
+        const std::vector<MacroRecord> savedMacros = macros.Records();
+        {
+            Option option(folder);
+            ASSERT_TRUE(option.Window());
+            MacroPage page(option, folder, kSlot);
+            ASSERT_TRUE(page.Shown());
+            page.NewMacro(std::wstring(name.begin(), name.end()));
+            page.Toggle(kDelayToggle);  // pauses off: the slot's bytes are then known
+            page.Click(kRecord);
+            Tap('K');
+            page.Click(kRecord);
+            ASSERT_EQ(page.EventRows(), 2);
+            option.Post(kApply);
+            if (delay) ::Sleep(delay);
+            ASSERT_TRUE(option.EndByForce());
+        }
+        ASSERT_TRUE(WaitForQuietMouse()) << "Monitor keeps writing the mouse";
+
+        const std::vector<std::uint8_t> events = OneTapEvents(0x0E);  // K
+        const auto loaded = folder.Stored();
+        EXPECT_EQ(loaded->CurrentProfile, before->CurrentProfile);
+        std::string outcomes;
+        for (int p = 0; p < kProfileCount; ++p) {
+            const Outcome o = ProfileOutcome(loaded->Profiles[p], before->Profiles[p], name, events);
+            EXPECT_NE(o, Outcome::Neither) << "profile " << p << " is neither as it was nor as applied";
+            if (p != 0) EXPECT_EQ(o, Outcome::AsBefore) << "profile " << p << " was not part of the change";
+            outcomes += std::string(p ? ", " : "") + OutcomeName(o);
+        }
+
+        ASSERT_TRUE(ScratchMacros::LoadsWhole(macros.Path()));
+        const auto records = macros.Records();
+        EXPECT_TRUE(KeepsAll(records, savedMacros));
+        for (std::size_t i = savedMacros.size(); i < records.size(); ++i) {
+            // Beyond those saved before: the new macro, and macros the next
+            // Option would take from the buttons anyway.
+            if (FieldText(records[i].Name) != name) continue;
+            EXPECT_EQ(records[i].EventCount, 2);
+            EXPECT_EQ(std::memcmp(records[i].Events, events.data(), events.size()), 0);
+        }
+        if (FileExists(macros.BackupPath())) EXPECT_TRUE(ScratchMacros::LoadsWhole(macros.BackupPath()));
+        std::printf("  ended %4lu ms after Apply: profiles %s; sequence.dat %zu -> %zu macros\n",
+                    static_cast<unsigned long>(delay), outcomes.c_str(), savedMacros.size(), records.size());
+    }
+
+    // A dying Option may have held the guard mutex; the next Option and
+    // Monitor take it over, and a further Apply reaches the mouse and is
+    // answered.
+    ASSERT_TRUE(AbandonGuard());
+    Option option(folder);
+    ASSERT_TRUE(option.Window()) << "Option does not start again";
+    MacroPage page(option, folder, kSlot);
+    ASSERT_TRUE(page.Shown());
+    page.NewMacro(L"Final");
+    page.Toggle(kDelayToggle);
+    page.Click(kRecord);
+    Tap('F');
+    page.Click(kRecord);
+    const std::size_t logged = Lines(Mousectl(L"log").out).size();
+    option.Post(kApply);
+    // The wait cursor holds from the Apply until Monitor's answer, a second
+    // or more with the pauses between the reports; its own time-out is far
+    // beyond the waits here.
+    ASSERT_TRUE(WaitUntil(5000, [&] { return option.Busy(); })) << "the Apply did not start";
+    std::vector<int> pairs;
+    ASSERT_TRUE(WaitUntil(20000, [&] {
+        pairs = MacroReportPairs(logged, kSlot);
+        return !pairs.empty();
+    })) << "the Apply after the ended ones did not reach the mouse";
+    ASSERT_EQ(pairs.size(), 4u);
+    EXPECT_EQ(pairs[1], 0x09);
+    EXPECT_EQ(pairs[3], 0x09);
+    EXPECT_TRUE(WaitUntil(20000, [&] { return !option.Busy(); })) << "Monitor did not say the apply was done";
+    const auto stored = folder.Stored();
+    EXPECT_EQ(FieldText(stored->Profiles[0].MacroKeyInfo[kSlot].SlotName), std::u16string(u"Final"));
+    option.Post(kOk);
+    ASSERT_TRUE(option.Closed(10000));
+    EXPECT_TRUE(monitor.Exit());
 }
