@@ -167,6 +167,11 @@ void CMonitorWnd::OpenSharedBlock(bool& refused) {
 void CMonitorWnd::StartWorker() {
     worker_host_.emplace(folder_, shared_, osd_->ShowsProfile());
     sequences_.emplace(device_, copy_, clock_, *worker_host_, ansi_, worker_.AbortFlag(), encoded_cpi_mode_);
+    // An apply asked for while the mouse was there is answered even when the
+    // mouse has gone before its turn: Option waits for that answer.
+    worker_.OnDropped([this](WorkerRequest request) {
+        if (request == WorkerRequest::ApplyChanged) worker_host_->ApplyDone();
+    });
     worker_.Start([this](WorkerRequest request, LPARAM) { RunRequest(request); }, [this] { return MousePresent(); });
 }
 

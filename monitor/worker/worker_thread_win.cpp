@@ -49,7 +49,11 @@ void CWorkerThread::Run() {
     ::PeekMessageW(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
     ::SetEvent(ready_.Get());
     while (::GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (m.message != msg::kWorkerRequest || !present_()) continue;
+        if (m.message != msg::kWorkerRequest) continue;
+        if (!present_()) {
+            if (dropped_) dropped_(static_cast<WorkerRequest>(m.wParam));
+            continue;
+        }
         // Abort is cleared before busy is set, so that an abort raised by
         // the window thread once it sees busy is never wiped out here; and
         // shut-down is looked at after both, so that a stop that came in

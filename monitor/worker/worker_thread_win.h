@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 #include "winlib/handles.h"
 
@@ -28,6 +29,9 @@ public:
 
     // Starts the thread and returns once its queue takes requests.
     bool Start(Handler handler, PresenceTest present);
+    // Told, on the worker thread, of each request dropped because the mouse
+    // had gone by the time its turn came. Set before Start.
+    void OnDropped(std::function<void(WorkerRequest request)> dropped) { dropped_ = std::move(dropped); }
 
     // False when the thread is not running or its queue refused the message.
     bool Post(WorkerRequest request, LPARAM kind = 0) const;
@@ -46,6 +50,7 @@ private:
 
     Handler handler_;
     PresenceTest present_;
+    std::function<void(WorkerRequest request)> dropped_;
     win::CHandle thread_;
     win::CHandle ready_;
     DWORD thread_id_ = 0;
