@@ -27,6 +27,7 @@
 #include "common/messages.h"
 #include "common/profile_store_win.h"
 #include "common/shared_block_win.h"
+#include "devices/firmware/firmware_model.h"
 #include "devices/virtual/button_functions.h"
 #include "devices/virtual/link_client_win.h"
 #include "monitor_harness.h"
@@ -78,7 +79,7 @@ const auto* const kTable = ::testing::AddGlobalTestEnvironment(new PrintTable);
 // TAMBER_SOAK_MINUTES, or none for the short campaign, which counts runs
 // instead. The pulled cables get the most: each of their runs waits out
 // the mouse's pauses of whole read-backs.
-std::chrono::milliseconds Budget(int hundredths = 10) {
+std::chrono::milliseconds Budget(int hundredths = 4) {
     const char* minutes = std::getenv("TAMBER_SOAK_MINUTES");
     if (!minutes || std::atof(minutes) <= 0) return {};
     return std::chrono::milliseconds(static_cast<long long>(std::atof(minutes) * 600.0 * hundredths));
@@ -86,7 +87,7 @@ std::chrono::milliseconds Budget(int hundredths = 10) {
 
 class Campaign {
 public:
-    explicit Campaign(int hundredths = 10) : started_(Clock::now()), budget_(Budget(hundredths)) {}
+    explicit Campaign(int hundredths) : started_(Clock::now()), budget_(Budget(hundredths)) {}
     bool More(int runs) const {
         if (budget_.count() == 0) return runs < kShortRuns;
         return runs < kShortRuns || Clock::now() - started_ < budget_;
@@ -162,13 +163,14 @@ protected:
         return WaitUntil(kAnswerMs, [&] { return option.Count(msg::kApplyDone) > before; });
     }
 
-    // Each profile's sensitivity as the mouse itself holds it, from its dump.
+    // Each profile's sensitivity as the mouse itself holds it, from the
+    // image of its memory.
     static std::vector<int> Mouse() {
         std::vector<int> values;
-        for (const std::string& line : Lines(Mousectl(L"dump").out)) {
-            const auto at = line.find("sensitivity  x ");
-            if (at != std::string::npos) values.push_back(std::atoi(line.c_str() + at + 15));
-        }
+        const vmouse::CallResult dump = vmouse::Call(vlink::Dump{}, 5000);
+        FirmwareModel image;
+        if (!dump.Ok() || !image.Load(dump.reply.body)) return values;
+        for (int p = 0; p < kProfileCount; ++p) values.push_back(image.Profile(p)->settings.sensitivityX);
         return values;
     }
 
@@ -177,8 +179,9 @@ protected:
     // against what Monitor publishes; with `withMouse`, against the mouse's
     // own memory too. The number of profiles lost.
     enum class Agree { kNone, kMonitor, kMonitorAndMouse };
+    // `also`: what earlier applies of the same run gave.
     int Lost(const std::vector<int>& before, const std::vector<int>& applied, Row& row,
-             Agree agree = Agree::kMonitorAndMouse) const {
+             Agree agree = Agree::kMonitorAndMouse, const std::vector<std::vector<int>>& also = {}) const {
         const bool withMouse = agree == Agree::kMonitorAndMouse;
         const std::vector<int> mouseNow = withMouse ? Mouse() : std::vector<int>{};
         auto stored = std::make_unique<SettingsBlock>();
@@ -193,7 +196,9 @@ protected:
             const int value = stored->Profiles[p].Sensitivity_X;
             const auto i = static_cast<std::size_t>(p);
             const bool known = value == before[i] || value == applied[i] ||
-                               (mouseBefore_.size() > i && value == mouseBefore_[i]);
+                               (mouseBefore_.size() > i && value == mouseBefore_[i]) ||
+                               std::any_of(also.begin(), also.end(),
+                                           [&](const std::vector<int>& v) { return v.size() > i && v[i] == value; });
             const bool agrees = agree == Agree::kNone ||
                                 (shared && shared->Profiles[p].Sensitivity_X == value &&
                                  (!withMouse || (mouseNow.size() > i && mouseNow[i] == value)));
@@ -213,7 +218,8 @@ protected:
     // the mouse coming back between them; after each, the store loads with
     // every profile either as it was or as the mouse has it. The mouse is
     // left unplugged. The number of read-backs the pull cut short.
-    int PullDuringReadBacks(int pulls, const std::vector<int>& before, const std::vector<int>& mouse, Row& row) {
+    int PullDuringReadBacks(int pulls, const std::vector<int>& before, const std::vector<int>& mouse, Row& row,
+                            const std::vector<std::vector<int>>& also = {}) {
         int cut = 0;
         if (Plugged()) Call(vlink::Unplug{});
         for (int i = 0; i < pulls; ++i) {
@@ -226,7 +232,7 @@ protected:
             if (!Plugged() && option.Count(msg::kReadBackDone) == done) ++cut;
             Call(vlink::UnplugAfter{0});
             if (Plugged()) Call(vlink::Unplug{});
-            row.lost += Lost(before, mouse, row, Agree::kNone);
+            row.lost += Lost(before, mouse, row, Agree::kNone, also);
         }
         return cut;
     }
@@ -262,31 +268,50 @@ protected:
 
 }  // namespace
 
-// The cable is pulled after a random number of the apply's reports; once it
-// is back, the whole mouse is read again, and the store and the mouse agree
-// on profiles that are each either the old or the new one.
-TEST_F(Soak, CablePulledDuringAnApply) {
+// The cable is pulled after a random number of the reports of an apply,
+// several applies running: the first starts with the mouse there, each
+// later one as the mouse comes back, overtaking the read-back its return
+// started. After each, the store loads with every profile as before or as
+// one of the applies gave it. Then a read-back is cut short as well, and
+// once the mouse is back for good, the whole mouse is read again and
+// store, Monitor and mouse agree.
+TEST_F(Soak, CablePulledDuringApplies) {
+    constexpr int kAppliesPerRun = 5;
     Row row{"cable pulled during apply"};
     ASSERT_TRUE(StartMonitor());
-    const Campaign campaign(25);
+    const Campaign campaign(36);
     int readBackPulls = 0;
     for (int run = 0; campaign.More(run); ++run) {
-        std::vector<int> before;
-        ASSERT_TRUE(PublishChange(before, run));
-        const std::vector<int> applied = Applied();
-        Call(vlink::UnplugAfter{static_cast<std::uint16_t>(1 + random() % (kProfileCount + 1))});
         ++row.runs;
-        const bool answered = Apply();
-        row.answered += answered ? 1 : 0;
-        EXPECT_TRUE(answered) << "run " << run;
-        if (!Plugged()) ++row.faults;
-        Call(vlink::UnplugAfter{0});
+        std::vector<int> before;
+        std::vector<std::vector<int>> applies;
+        for (int step = 0; step < kAppliesPerRun; ++step) {
+            std::vector<int> was;
+            ASSERT_TRUE(PublishChange(was, run * kAppliesPerRun + step));
+            if (step == 0) before = was;
+            applies.push_back(Applied());
+            Call(vlink::UnplugAfter{static_cast<std::uint16_t>(1 + random() % (kProfileCount + 1))});
+            if (!Plugged()) {
+                Call(vlink::Plug{});
+                // Monitor has heard of the return and started reading.
+                ::Sleep(400);
+            }
+            const bool answered = Apply();
+            EXPECT_TRUE(answered) << "run " << run << ", apply " << step;
+            if (!answered) break;
+            if (!Plugged()) ++row.faults;
+            Call(vlink::UnplugAfter{0});
+            row.lost += Lost(before, applies.back(), row, Agree::kNone, applies);
+        }
         // The read-back the mouse's return starts is cut short as well.
-        readBackPulls += PullDuringReadBacks(1, before, applied, row);
-        EXPECT_TRUE(Replug()) << "run " << run;
-        row.lost += Lost(before, applied, row);
+        readBackPulls += PullDuringReadBacks(1, before, applies.back(), row, applies);
+        const bool back = Replug();
+        EXPECT_TRUE(back) << "run " << run;
+        row.answered += back && Answers() ? 1 : 0;
+        row.lost += Lost(before, applies.back(), row, Agree::kMonitorAndMouse, applies);
     }
-    row.figures = std::to_string(readBackPulls) + " read-backs after them cut short too";
+    row.figures = std::to_string(kAppliesPerRun) + " applies a run; " + std::to_string(readBackPulls) +
+                  " read-backs after them cut short too";
     Table().push_back(row);
 }
 
@@ -295,9 +320,10 @@ TEST_F(Soak, CablePulledDuringAnApply) {
 // read-back that was cut short, so the store keeps each profile as it was
 // until one completes, and then store, Monitor and mouse agree.
 TEST_F(Soak, CablePulledDuringReadBacks) {
+    constexpr int kPullsPerRun = 5;
     Row row{"cable pulled during read-back"};
     ASSERT_TRUE(StartMonitor());
-    const Campaign campaign(25);
+    const Campaign campaign(36);
     for (int run = 0; campaign.More(run); ++run) {
         ++row.runs;
         // Changed on the mouse: Monitor hears of it, the store does not.
@@ -308,14 +334,14 @@ TEST_F(Soak, CablePulledDuringReadBacks) {
         const std::vector<int> mouseHas = Mouse();
         ASSERT_EQ(before.size(), static_cast<std::size_t>(kProfileCount));
         mouseBefore_ = mouseHas;
-        row.faults += PullDuringReadBacks(3, before, mouseHas, row);
+        row.faults += PullDuringReadBacks(kPullsPerRun, before, mouseHas, row);
         const bool back = Replug();
         EXPECT_TRUE(back) << "run " << run;
         const bool answered = back && Answers();
         row.answered += answered ? 1 : 0;
         row.lost += Lost(before, mouseHas, row);
     }
-    row.figures = "3 read-backs a run, each pulled at a random report";
+    row.figures = std::to_string(kPullsPerRun) + " read-backs a run, each pulled at a random report";
     Table().push_back(row);
 }
 
@@ -328,7 +354,7 @@ TEST_F(Soak, FailingWritesAndReads) {
     Row row{"failing writes and reads"};
     ASSERT_TRUE(StartMonitor());
     int apart = 0;
-    const Campaign campaign;
+    const Campaign campaign(4);
     for (int run = 0; campaign.More(run); ++run) {
         std::vector<int> before;
         ASSERT_TRUE(PublishChange(before, run));
@@ -371,7 +397,7 @@ TEST_F(Soak, EventStorm) {
     const auto stormMs = Budget().count() ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(2000);
     option.KeepTimes(msg::kProfileChanged);
     option.KeepTimes(msg::kSettingChanged);
-    const Campaign campaign;
+    const Campaign campaign(4);
     std::vector<double> late, settingLate;  // ms from each event to Option hearing of it
     int events = 0, unanswered = 0;
     for (int run = 0; campaign.More(run); ++run) {
@@ -482,7 +508,7 @@ TEST_F(Soak, EventStorm) {
 TEST_F(Soak, MonitorEndedByForce) {
     Row row{"Monitor ended by force"};
     ASSERT_TRUE(StartMonitor());
-    const Campaign campaign;
+    const Campaign campaign(4);
     for (int run = 0; campaign.More(run); ++run) {
         std::vector<int> before;
         ASSERT_TRUE(PublishChange(before, run));
@@ -518,7 +544,7 @@ TEST_F(Soak, MonitorEndedByForce) {
 TEST_F(Soak, MonitorEndedDuringASave) {
     Row row{"Monitor ended during a save"};
     ASSERT_TRUE(StartMonitor());
-    const Campaign campaign;
+    const Campaign campaign(4);
     const auto writing = [&] {
         for (const wchar_t* pattern : {L"*.tmp", L"config\\*.tmp"}) {
             WIN32_FIND_DATAW found;
@@ -574,7 +600,7 @@ TEST_F(Soak, MonitorEndedDuringASave) {
 TEST_F(Soak, LongRun) {
     Row row{"long run"};
     ASSERT_TRUE(StartMonitor());
-    const auto length = Budget().count() ? Budget() : std::chrono::milliseconds(20000);
+    const auto length = Budget().count() ? Budget(12) : std::chrono::milliseconds(20000);
     const HANDLE process = monitor->Process().Handle();
     std::vector<double> minutes, memory, handles;
     const auto start = Clock::now();
