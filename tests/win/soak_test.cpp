@@ -100,6 +100,26 @@ private:
 
 bool Call(const vlink::Request& request) { return vmouse::Call(request, 5000).Ok(); }
 
+// An event from the mouse, of one of the kinds a user makes most: a profile
+// chosen (into `profile`), a CPI stage, a sensitivity or a tilt of the
+// wheel, each at random. True when the mouse took it.
+enum class EventKind { kProfile, kCpiStage, kSensitivity, kTilt };
+bool RaiseEvent(EventKind kind, std::mt19937& r, int& profile) {
+    switch (kind) {
+    case EventKind::kProfile:
+        profile = static_cast<int>(r() % kProfileCount);
+        return Call(vlink::SelectProfile{static_cast<std::uint8_t>(profile)});
+    case EventKind::kCpiStage: return Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)});
+    case EventKind::kSensitivity: {
+        const auto x = static_cast<std::uint8_t>(1 + r() % 10), y = static_cast<std::uint8_t>(1 + r() % 10);
+        return Call(vlink::SetSensitivity{x, y});
+    }
+    case EventKind::kTilt:
+        return Call(vlink::RaiseEvent{{vmouse::event_class::kTilt, r() % 2 ? vmouse::kTiltRight : vmouse::kTiltLeft}});
+    }
+    return false;
+}
+
 bool Plugged() {
     const vmouse::CallResult status = vmouse::Call(vlink::Status{}, 5000);
     if (!status.Ok()) return false;
@@ -237,6 +257,18 @@ protected:
         return cut;
     }
 
+    // The current profile's sensitivity changed on the mouse: Monitor hears
+    // of it, the store does not. What the store and the mouse hold then.
+    bool ChangeOnTheMouse(int run, std::vector<int>& stored, std::vector<int>& mouseHas) {
+        Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + (run * 7 + 3) % 10),
+                                   static_cast<std::uint8_t>(1 + run % 10)});
+        if (!WaitUntil(5000, [&] { return Answers(); })) return false;
+        stored = Stored();
+        mouseHas = Mouse();
+        mouseBefore_ = mouseHas;
+        return stored.size() == static_cast<std::size_t>(kProfileCount) && mouseHas.size() == stored.size();
+    }
+
     bool Answers() const {
         DWORD_PTR ignored = 0;
         return ::SendMessageTimeoutW(monitor->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
@@ -326,14 +358,8 @@ TEST_F(Soak, CablePulledDuringReadBacks) {
     const Campaign campaign(36);
     for (int run = 0; campaign.More(run); ++run) {
         ++row.runs;
-        // Changed on the mouse: Monitor hears of it, the store does not.
-        Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + (run * 7 + 3) % 10),
-                                   static_cast<std::uint8_t>(1 + run % 10)});
-        ASSERT_TRUE(WaitUntil(5000, [&] { return Answers(); }));
-        const std::vector<int> before = Stored();
-        const std::vector<int> mouseHas = Mouse();
-        ASSERT_EQ(before.size(), static_cast<std::size_t>(kProfileCount));
-        mouseBefore_ = mouseHas;
+        std::vector<int> before, mouseHas;
+        ASSERT_TRUE(ChangeOnTheMouse(run, before, mouseHas));
         row.faults += PullDuringReadBacks(kPullsPerRun, before, mouseHas, row);
         const bool back = Replug();
         EXPECT_TRUE(back) << "run " << run;
@@ -415,26 +441,11 @@ TEST_F(Soak, EventStorm) {
                 const auto due = start + std::chrono::milliseconds(i);
                 if (Clock::now() < due) std::this_thread::sleep_until(due);
                 const auto at = Clock::now();
-                switch (i % 4) {
-                case 0: {
-                    const int profile = 1 + static_cast<int>(r() % kProfileCount);
-                    if (Call(vlink::SelectProfile{static_cast<std::uint8_t>(profile - 1)})) {
-                        last = profile;
-                        profileSent.push_back(at);
-                    }
-                    break;
-                }
-                case 1:
-                    if (Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)})) settingSent.push_back(at);
-                    break;
-                case 2: {
-                    const auto x = static_cast<std::uint8_t>(1 + r() % 10), y = static_cast<std::uint8_t>(1 + r() % 10);
-                    if (Call(vlink::SetSensitivity{x, y})) settingSent.push_back(at);
-                    break;
-                }
-                default:
-                    Call(vlink::RaiseEvent{{vmouse::event_class::kTilt, r() % 2 ? vmouse::kTiltRight : vmouse::kTiltLeft}});
-                    break;
+                const auto kind = static_cast<EventKind>(i % 4);
+                int profile = 0;
+                if (RaiseEvent(kind, r, profile) && kind != EventKind::kTilt) {
+                    (kind == EventKind::kProfile ? profileSent : settingSent).push_back(at);
+                    if (kind == EventKind::kProfile) last = profile + 1;
                 }
                 ++sent;
             }
@@ -558,12 +569,8 @@ TEST_F(Soak, MonitorEndedDuringASave) {
     int missed = 0;
     for (int run = 0; campaign.More(run); ++run) {
         ++row.runs;
-        Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + (run * 3 + 1) % 10), 5});
-        ASSERT_TRUE(WaitUntil(5000, [&] { return Answers(); }));
-        const std::vector<int> before = Stored();
-        const std::vector<int> mouseHas = Mouse();
-        ASSERT_EQ(before.size(), static_cast<std::size_t>(kProfileCount));
-        mouseBefore_ = mouseHas;
+        std::vector<int> before, mouseHas;
+        ASSERT_TRUE(ChangeOnTheMouse(run, before, mouseHas));
         const int done = option.Count(msg::kReadBackDone);
         Call(vlink::Unplug{});
         ::Sleep(200);
@@ -626,12 +633,8 @@ TEST_F(Soak, LongRun) {
             }
             nextApply = Clock::now() + std::chrono::seconds(15);
         }
-        switch (r() % 4) {
-        case 0: Call(vlink::SelectProfile{static_cast<std::uint8_t>(r() % kProfileCount)}); break;
-        case 1: Call(vlink::SetCpiStage{static_cast<std::uint8_t>(r() % 5)}); break;
-        case 2: Call(vlink::SetSensitivity{static_cast<std::uint8_t>(1 + r() % 10), static_cast<std::uint8_t>(1 + r() % 10)}); break;
-        default: Call(vlink::RaiseEvent{{vmouse::event_class::kTilt, r() % 2 ? vmouse::kTiltRight : vmouse::kTiltLeft}}); break;
-        }
+        int profile = 0;
+        RaiseEvent(static_cast<EventKind>(r() % 4), r, profile);
         ++row.faults;
         PumpMessages(100);
     }
