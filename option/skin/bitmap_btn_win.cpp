@@ -100,10 +100,44 @@ void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed
                                   const SkinRect& rect) {
     const HBITMAP sources[] = {normal, hover, pressed, disabled};
     for (std::size_t i = 0; i < pictures_.size(); ++i)
-        if (sources[i]) pictures_[i] = CutOut(sources[i], rect);
+        if (sources[i]) {
+            pictures_[i] = CutOut(sources[i], rect);
+            waiting_[i] = {};
+        }
     // The picture is the whole face: no frame, and no focus to tab to.
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
     ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+}
+
+void CBitmapBtn::SetStatePictures(const CSharedPicture& normal, const CSharedPicture& hover,
+                                  const CSharedPicture& pressed, const CSharedPicture& disabled, const SkinRect& rect) {
+    const CSharedPicture* sources[] = {&normal, &hover, &pressed, &disabled};
+    for (std::size_t i = 0; i < waiting_.size(); ++i)
+        if (sources[i]->Named()) waiting_[i] = {*sources[i], rect};
+    const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
+    ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+}
+
+void CBitmapBtn::CutWaiting(std::size_t slot) {
+    WaitingCut& cut = waiting_[slot];
+    if (!cut.source.Named()) return;
+    if (const HBITMAP source = cut.source.Get()) pictures_[slot] = CutOut(source, cut.rect);
+    cut = {};
+}
+
+bool CBitmapBtn::CutWaitingPictures(bool wait) {
+    bool waiting = false;
+    for (std::size_t i = 0; i < waiting_.size(); ++i) {
+        if (wait || waiting_[i].source.Decoded()) CutWaiting(i);
+        waiting = waiting || waiting_[i].source.Named();
+    }
+    return !waiting;
+}
+
+// The cut-out, cut now if it waited for this.
+HBITMAP CBitmapBtn::Picture(ButtonPicture which) {
+    CutWaiting(Slot(which));
+    return pictures_[Slot(which)].Get();
 }
 
 void CBitmapBtn::SetScale(int newScale) {
@@ -276,7 +310,7 @@ void CBitmapBtn::DrawItem(const DRAWITEMSTRUCT& item) {
     RECT client{};
     ::GetClientRect(hwnd_, &client);
     const ButtonState state = StateFor(item);
-    const HBITMAP picture = pictures_[Slot(ChoosePicture(state))].Get();
+    const HBITMAP picture = Picture(ChoosePicture(state));
     if (caption_.empty()) {
         CopyPicture(item.hDC, client.right, client.bottom, picture);
         return;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "button_look.h"
+#include "shared_picture_win.h"
 #include "skin_rect.h"
 #include "winlib/font_face.h"
 #include "winlib/handles.h"
@@ -40,6 +41,15 @@ public:
     // Cuts `rect` out of each given full-window picture; a null picture
     // leaves that cut-out as it was. The sources stay the caller's.
     void SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed, HBITMAP disabled, const SkinRect& rect);
+    // The same from shared pictures, each cut when the button first shows
+    // it (or by CutWaitingPictures): a hover or pressed picture need not be
+    // decoded before the window first paints. A picture without a file, or
+    // whose file gives no bitmap, leaves that cut-out as it was.
+    void SetStatePictures(const CSharedPicture& normal, const CSharedPicture& hover, const CSharedPicture& pressed,
+                          const CSharedPicture& disabled, const SkinRect& rect);
+    // Cuts what still waits for its picture: all of it when `wait`, else
+    // only what is decoded already. True when nothing waits any more.
+    bool CutWaitingPictures(bool wait);
 
     // Repaints only when the flag changes.
     void SetChecked(bool checked);
@@ -92,6 +102,8 @@ private:
     HWND OwnerOrParent() const;
     void Repaint();
     ButtonState StateFor(const DRAWITEMSTRUCT& item) const;
+    HBITMAP Picture(ButtonPicture which);
+    void CutWaiting(std::size_t slot);
     void DrawCaption(HDC dc, const RECT& client);
 
     HWND hwnd_ = nullptr;
@@ -103,6 +115,11 @@ private:
     std::wstring caption_;
     win::CFont font_;
     std::array<win::CBitmap, 4> pictures_;  // by ButtonPicture
+    struct WaitingCut {
+        CSharedPicture source;  // no file: nothing waits
+        SkinRect rect;
+    };
+    std::array<WaitingCut, 4> waiting_;  // by ButtonPicture
 };
 
 }  // namespace tamber::skin

@@ -3,10 +3,8 @@
 #include <ole2.h>
 #include <olectl.h>
 
-#include <future>
-#include <map>
-#include <memory>
-#include <mutex>
+#include <utility>
+
 
 namespace tamber::skin {
 
@@ -43,95 +41,67 @@ CGlobal ReadWholeFile(const std::wstring& path, DWORD& size) {
     return ok ? std::move(block) : CGlobal{};
 }
 
-SIZE Decode(const std::wstring& path, win::CBitmap& target);
-
-// Pictures being decoded ahead, by path. A result nobody took is deleted
-// with the program's end.
-struct Decoded {
-    win::CBitmap bitmap;
-    SIZE size{0, 0};
-};
-struct Ahead {
-    std::mutex lock;
-    std::map<std::wstring, std::shared_future<std::shared_ptr<Decoded>>> pending;
-    std::vector<std::future<void>> threads;
-};
-
-Ahead& Pending() {
-    static Ahead ahead;
-    return ahead;
-}
-
 }  // namespace
 
-void DecodeAhead(std::vector<std::wstring> paths) {
-    auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<Decoded>>>>(paths.size());
-    Ahead& ahead = Pending();
-    const std::lock_guard hold(ahead.lock);
-    for (std::size_t i = 0; i < paths.size(); ++i) ahead.pending[paths[i]] = (*promises)[i].get_future().share();
-    ahead.threads.push_back(std::async(std::launch::async, [paths = std::move(paths), promises] {
-        // The decoder is a COM object.
-        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        for (std::size_t i = 0; i < paths.size(); ++i) {
-            auto decoded = std::make_shared<Decoded>();
-            decoded->size = Decode(paths[i], decoded->bitmap);
-            (*promises)[i].set_value(std::move(decoded));
-        }
-        if (SUCCEEDED(com)) ::CoUninitialize();
-    }));
-}
+CPicture::CPicture(CPicture&& other) noexcept
+    : owner_(std::exchange(other.owner_, nullptr)),
+      bitmap_(std::exchange(other.bitmap_, nullptr)),
+      size_(std::exchange(other.size_, SIZE{0, 0})) {}
 
-SIZE LoadPicture(const std::wstring& path, win::CBitmap& target) {
-    std::shared_future<std::shared_ptr<Decoded>> ahead;
-    {
-        Ahead& pending = Pending();
-        const std::lock_guard hold(pending.lock);
-        const auto found = pending.pending.find(path);
-        if (found != pending.pending.end()) {
-            ahead = std::move(found->second);
-            pending.pending.erase(found);
-        }
+CPicture& CPicture::operator=(CPicture&& other) noexcept {
+    if (this != &other) {
+        Close();
+        owner_ = std::exchange(other.owner_, nullptr);
+        bitmap_ = std::exchange(other.bitmap_, nullptr);
+        size_ = std::exchange(other.size_, SIZE{0, 0});
     }
-    if (!ahead.valid()) return Decode(path, target);
-    const std::shared_ptr<Decoded> decoded = ahead.get();
-    target.Close();
-    target.Attach(decoded->bitmap.Detach());
-    return decoded->size;
+    return *this;
 }
 
-namespace {
+void CPicture::Close() {
+    // The picture object deletes its bitmap as it goes.
+    if (owner_) owner_->Release();
+    owner_ = nullptr;
+    bitmap_ = nullptr;
+    size_ = {0, 0};
+}
 
-SIZE Decode(const std::wstring& path, win::CBitmap& target) {
-    target.Close();
+CPicture DecodePicture(const std::wstring& path) {
     DWORD size = 0;
     CGlobal block = ReadWholeFile(path, size);
-    if (!block) return {0, 0};
+    if (!block) return {};
 
     ComRelease<IStream> stream;
-    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, &stream.p))) return {0, 0};
+    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, &stream.p))) return {};
     block.Detach();  // the stream frees it now
 
     ComRelease<IPicture> picture;
     if (FAILED(::OleLoadPicture(stream.p, static_cast<LONG>(size), FALSE, IID_IPicture,
                                 reinterpret_cast<void**>(&picture.p))))
-        return {0, 0};
+        return {};
     OLE_HANDLE handle = 0;
     short type = PICTYPE_UNINITIALIZED;
     if (FAILED(picture.p->get_Type(&type)) || type != PICTYPE_BITMAP || FAILED(picture.p->get_Handle(&handle)))
-        return {0, 0};
-
-    // The picture owns its bitmap and deletes it on release: keep a copy.
-    target.Attach(static_cast<HBITMAP>(::CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)),
-                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        return {};
+    const auto bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     BITMAP info{};
-    if (!target || !::GetObjectW(target.Get(), sizeof info, &info)) {
-        target.Close();
-        return {0, 0};
-    }
-    return {info.bmWidth, info.bmHeight};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) return {};
+
+    CPicture decoded;
+    decoded.owner_ = std::exchange(picture.p, nullptr);
+    decoded.bitmap_ = bitmap;
+    decoded.size_ = {info.bmWidth, info.bmHeight};
+    return decoded;
 }
 
-}  // namespace
+SIZE LoadPicture(const std::wstring& path, win::CBitmap& target) {
+    target.Close();
+    const CPicture picture = DecodePicture(path);
+    if (!picture) return {0, 0};
+    // The caller keeps the bitmap alone: it gets a copy.
+    target.Attach(static_cast<HBITMAP>(::CopyImage(picture.Get(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return target ? picture.Size() : SIZE{0, 0};
+}
 
 PicturePixels ReadPixels(HBITMAP bitmap) {
     BITMAP info{};

@@ -1,13 +1,9 @@
 #include "skinned_dialog_win.h"
 
-#include <objbase.h>
-
-#include <thread>
 #include <utility>
 
 #include "common/program_folder_win.h"
 #include "picture_win.h"
-#include "region_win.h"
 #include "skin_file_win.h"
 #include "winlib/font_face.h"
 #include "winlib/wide.h"
@@ -71,50 +67,39 @@ void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
     pictures_ = pictures;
     Scale();
     // A name a SCREEN section left out is no file: the picture stays empty.
-    auto load = [this](const std::wstring& name, win::CBitmap& target) {
-        if (name.empty()) {
-            target.Close();
-            return SIZE{0, 0};
-        }
-        return LoadPicture(PictureFile(name), target);
+    auto picture = [this](const std::wstring& name, DecodeWhen when) {
+        return name.empty() ? CSharedPicture() : CSharedPicture::Of(PictureFile(name), when);
     };
     // The disabled picture's name differs only in case: on Windows (and
     // under Wine) that is the same file again.
     disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
-    // Decoding is most of a window's start, the more so at the larger
-    // scales: the state pictures are decoded on a second thread while
-    // this one decodes the outline and the background.
-    auto loadStates = [&] {
-        load(pictures.down, down_);
-        load(pictures.over, over_);
-        if (!disabledIsBackground_) load(pictures.disabled, disabled_);
-    };
-    std::thread states([&] {
-        const HRESULT com = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-        loadStates();
-        if (SUCCEEDED(com)) ::CoUninitialize();
-    });
-    load(pictures.mask, mask_);
     // The normal picture and the background are the same file: decoded
     // once, it serves as both.
-    backgroundSize_ = load(pictures.normal, background_);
-    states.join();
+    mask_ = picture(pictures.mask, DecodeWhen::OnFirstUse);
+    background_ = picture(pictures.normal, DecodeWhen::OnFirstUse);
+    down_ = picture(pictures.down, DecodeWhen::Later);
+    over_ = picture(pictures.over, DecodeWhen::Later);
+    disabled_ = disabledIsBackground_ ? CSharedPicture() : picture(pictures.disabled, DecodeWhen::Later);
+    backgroundSize_ = background_.Size();
     // A set that lacks this window's outline or background would mix
     // scales: the window takes the 100 % set whole instead.
     if (scale_ != 100 && ((!pictures.mask.empty() && !mask_) || (!pictures.normal.empty() && !background_))) {
         scale_ = 100;
-        load(pictures.mask, mask_);
-        backgroundSize_ = load(pictures.normal, background_);
-        loadStates();
+        LoadPictures(pictures);
     }
 }
 
 void CSkinnedDialog::DecodePicturesAhead(const SkinPictures& pictures) {
-    std::vector<std::wstring> paths;
     const bool disabledIsBackground = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
-    for (const std::wstring* name : {&pictures.mask, &pictures.normal, &pictures.down, &pictures.over, &pictures.disabled})
-        if (!name->empty() && !(name == &pictures.disabled && disabledIsBackground)) paths.push_back(PictureFile(*name));
-    DecodeAhead(std::move(paths));
+    const std::pair<const std::wstring*, DecodeWhen> order[] = {
+        {&pictures.mask, DecodeWhen::Ahead},
+        {&pictures.normal, DecodeWhen::Ahead},
+        {&pictures.down, DecodeWhen::Ahead},
+        {&pictures.over, DecodeWhen::Later},
+        {disabledIsBackground ? nullptr : &pictures.disabled, DecodeWhen::Later},
+    };
+    for (const auto& [name, when] : order)
+        if (name && !name->empty()) DecodeAhead(PictureFile(*name), when, name == &pictures.mask);
 }
 
 ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring& descriptionFile,
@@ -124,8 +109,7 @@ ButtonEntry CSkinnedDialog::CreateButton(CBitmapBtn& button, const std::wstring&
     const SkinRect rect = Scaled(entry.rect);
     button.scale = Scale();
     if (button.Create(Handle(), rect))
-        button.SetStatePictures(background_.Get(), over_.Get(), down_.Get(),
-                                disabledIsBackground_ ? background_.Get() : disabled_.Get(), rect);
+        button.SetStatePictures(background_, over_, down_, disabledIsBackground_ ? background_ : disabled_, rect);
     return entry;
 }
 
@@ -139,8 +123,8 @@ void CSkinnedDialog::Rescale(int scale) {
         const SkinRect rect = Scaled(made.rect);
         made.button->SetScale(Scale());
         ::MoveWindow(made.button->Handle(), rect.left, rect.top, rect.Width(), rect.Height(), FALSE);
-        made.button->SetStatePictures(background_.Get(), over_.Get(), down_.Get(),
-                                      disabledIsBackground_ ? background_.Get() : disabled_.Get(), rect);
+        made.button->SetStatePictures(background_, over_, down_, disabledIsBackground_ ? background_ : disabled_,
+                                      rect);
     }
     ::SetWindowRgn(Handle(), nullptr, FALSE);
     ::SetWindowPos(Handle(), nullptr, 0, 0, backgroundSize_.cx, backgroundSize_.cy,
@@ -168,6 +152,17 @@ void CSkinnedDialog::ReleaseStatePictures() {
     over_.Close();
     down_.Close();
     disabled_.Close();
+    // A timer's turn comes only once the windows have painted.
+    if (Handle()) ::SetTimer(Handle(), kCutPicturesTimer, kCutPicturesMs, nullptr);
+}
+
+// The later decodes start with the first turn; each turn cuts what their
+// pictures allow, until no button waits.
+void CSkinnedDialog::CutWaitingPictures() {
+    StartLaterDecodes();
+    bool done = true;
+    for (const MadeButton& made : madeButtons_) done = made.button->CutWaitingPictures(false) && done;
+    if (done) ::KillTimer(Handle(), kCutPicturesTimer);
 }
 
 void CSkinnedDialog::SizeToBackground() {
@@ -176,7 +171,7 @@ void CSkinnedDialog::SizeToBackground() {
 }
 
 void CSkinnedDialog::ApplyRegion(bool redraw) {
-    win::CRegion region = RegionFromMask(mask_.Get());
+    win::CRegion region = mask_.TakeRegion();
     // The system owns a region once it is set.
     if (region && ::SetWindowRgn(Handle(), region.Get(), redraw)) region.Detach();
 }
@@ -191,7 +186,9 @@ void CSkinnedDialog::Paint() {
     win::CBitmap bitmap(::CreateCompatibleBitmap(dc, width, height));
     if (canvas && bitmap) {
         const win::CSelectObject selectBitmap(canvas.Get(), bitmap.Get());
-        ::FillRect(canvas.Get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+        // Black where the background does not reach.
+        if (backgroundSize_.cx < width || backgroundSize_.cy < height || !background_)
+            ::FillRect(canvas.Get(), &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
         if (background_) {
             win::CMemoryDc source(::CreateCompatibleDC(dc));
             const win::CSelectObject selectSource(source.Get(), background_.Get());
@@ -208,15 +205,17 @@ void CSkinnedDialog::DragFromBackground(HWND target, LPARAM lParam) {
 }
 
 void CSkinnedDialog::DeletePictures() {
-    mask_.Close();
-    background_.Close();
-    ReleaseStatePictures();
+    for (CSharedPicture* picture : {&mask_, &background_, &over_, &down_, &disabled_}) picture->Close();
 }
 
 LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return TRUE;  // the paint covers everything
+    case WM_TIMER:
+        if (wParam != kCutPicturesTimer) break;
+        CutWaitingPictures();
+        return 0;
     case WM_DPICHANGED:
         // Moved to a monitor of another scale: the window is built again
         // in that scale's pictures where the system suggests.
@@ -234,8 +233,9 @@ LRESULT CSkinnedDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DeletePictures();
         return result;
     }
-    default: return CDialog::OnMessage(message, wParam, lParam);
+    default: break;
     }
+    return CDialog::OnMessage(message, wParam, lParam);
 }
 
 win::CFont MakeSkinFont(int height, int width) {

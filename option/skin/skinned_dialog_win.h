@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitmap_btn_win.h"
+#include "shared_picture_win.h"
 #include "skin_description.h"
 #include "skin_scale.h"
 #include "winlib/dialog.h"
@@ -79,10 +80,13 @@ public:
 protected:
     // Loads the mask, the background and the four state pictures of the
     // set for this window's display scale (the 100 % set where that set
-    // lacks the window's mask or background).
+    // lacks the window's mask or background). The mask and the background
+    // are decoded now; the state pictures after the first paint, or when
+    // something wants one before.
     void LoadPictures(const SkinPictures& pictures);
-    // Starts decoding those pictures on a thread of their own, for a
-    // LoadPictures that comes after other work.
+    // Has the decode thread start on those pictures, for a LoadPictures
+    // that comes after other work: the mask, the background and the
+    // pressed picture (a checked button shows it at once) first.
     void DecodePicturesAhead(const SkinPictures& pictures);
 
     // Creates `button` from entry `key` of section BUTTONINFO of the skin
@@ -96,7 +100,9 @@ protected:
     // nothing is cut. A missing key gives the empty rectangle.
     SkinRect AreaRect(const std::wstring& descriptionFile, const wchar_t* key) const;
 
-    // The full-window state pictures are only needed while buttons are cut.
+    // The full-window state pictures are only needed while buttons are
+    // cut. The window lets go of them here; the buttons cut what they have
+    // not yet needed soon after the first paint, and the pictures go then.
     void ReleaseStatePictures();
 
     // Moves the window to (0,0) of its parent (or the screen) at the
@@ -130,14 +136,19 @@ protected:
     // destruction; everything else as the base does.
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    win::CBitmap mask_;
-    win::CBitmap background_;
-    win::CBitmap over_, down_, disabled_;  // the normal state is the background
+    CSharedPicture mask_;
+    CSharedPicture background_;
+    CSharedPicture over_, down_, disabled_;  // the normal state is the background
     bool disabledIsBackground_ = false;
     SIZE backgroundSize_{};
     mutable int scale_ = 0;  // decided when first asked for, from the window's monitor
 
 private:
+    // Far from the numbers the windows give their own timers.
+    static constexpr UINT_PTR kCutPicturesTimer = 0x5C17;
+    static constexpr UINT kCutPicturesMs = 20;
+    void CutWaitingPictures();
+
     struct MadeButton {
         CBitmapBtn* button;
         SkinRect rect;  // at 100 %

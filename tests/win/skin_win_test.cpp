@@ -546,3 +546,127 @@ TEST_F(SkinButton, TheWindowAndTheObjectEndTogether) {
     }
     EXPECT_FALSE(::IsWindow(hwnd));
 }
+
+namespace {
+
+// The state pictures as files, for pictures shared with the buttons.
+std::wstring StatePictureFile(const test::TempFolder& folder, int mark) {
+    const std::wstring path = folder.Path() + L"state" + std::to_wstring(mark) + L".bmp";
+    test::WriteBytes(path, test::BitmapFile(kWindowWidth, kWindowHeight, [mark](int x, int y) {
+                         return Marked(mark, x, y);
+                     }));
+    return path;
+}
+
+}  // namespace
+
+// Shared pictures are cut when the button first shows them: a look wanted
+// before its picture is decoded is decoded then, never shown wrong or empty.
+TEST_F(SkinButton, SharedPicturesShowTheRightLookBeforeTheyAreDecoded) {
+    test::TempFolder folder;
+    // Decoded on first use only: nothing decodes them behind the test's back.
+    CSharedPicture shared[4];
+    const int marks[] = {20, 60, 100, 140};
+    for (int i = 0; i < 4; ++i) shared[i] = CSharedPicture::Of(StatePictureFile(folder, marks[i]), DecodeWhen::OnFirstUse);
+    button_.SetStatePictures(shared[0], shared[1], shared[2], shared[3], kButtonRect);
+    for (const CSharedPicture& picture : shared) EXPECT_FALSE(picture.Decoded());
+    EXPECT_FALSE(button_.CutWaitingPictures(false));  // nothing decoded: nothing cut
+
+    button_.SetChecked(true);  // a tab checked at start shows its pressed look at once
+    EXPECT_EQ(MarkOf(0), 100);
+    EXPECT_TRUE(shared[2].Decoded());
+    EXPECT_FALSE(shared[1].Decoded());  // only what was shown
+    button_.SetChecked(false);
+    EXPECT_EQ(MarkOf(0), 20);
+    EXPECT_EQ(MarkOf(ODS_DISABLED), 140);
+
+    // What no state asked for yet is cut in one go; afterwards nothing waits.
+    EXPECT_FALSE(button_.CutWaitingPictures(false));
+    EXPECT_TRUE(button_.CutWaitingPictures(true));
+    EXPECT_TRUE(shared[1].Decoded());
+    EXPECT_TRUE(button_.CutWaitingPictures(false));
+    for (CSharedPicture& picture : shared) picture.Close();  // the button has its cut-outs
+    ::ShowWindow(parent_, SW_SHOW);
+    POINT centre{15, 10};
+    ::ClientToScreen(button_.Handle(), &centre);
+    ::SetCursorPos(centre.x, centre.y);
+    ::SendMessageW(button_.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(15, 10));
+    ASSERT_TRUE(button_.Hover());
+    EXPECT_EQ(MarkOf(0), 60);
+    ::ReleaseCapture();
+}
+
+TEST_F(SkinButton, ASharedPictureWithoutABitmapKeepsTheOldCutOut) {
+    test::TempFolder folder;
+    const CSharedPicture none;
+    const CSharedPicture missing = CSharedPicture::Of(folder.Path() + L"missing.JPG", DecodeWhen::OnFirstUse);
+    const CSharedPicture disabled = CSharedPicture::Of(StatePictureFile(folder, 180), DecodeWhen::OnFirstUse);
+    button_.SetStatePictures(none, none, missing, disabled, kButtonRect);
+    EXPECT_EQ(MarkOf(0), kNormal);
+    EXPECT_EQ(MarkOf(ODS_SELECTED), kPressed);
+    EXPECT_EQ(MarkOf(ODS_DISABLED), 180);
+    EXPECT_TRUE(button_.CutWaitingPictures(false));
+}
+
+TEST(SkinSharedPicture, AskedAheadIsDecodedByTheDecodeThreadAndServesOneWindow) {
+    test::TempFolder folder;
+    const std::wstring path = folder.Path() + L"main_normal.JPG";
+    test::WriteBytes(path, FromHex(kBlueJpeg));
+    DecodeAhead(path, DecodeWhen::Ahead);
+    const CSharedPicture asked = CSharedPicture::Of(path, DecodeWhen::OnFirstUse);
+    const DWORD end = ::GetTickCount() + 10000;
+    while (!asked.Decoded() && static_cast<LONG>(end - ::GetTickCount()) > 0) ::Sleep(5);
+    EXPECT_TRUE(asked.Decoded());  // without anyone asking for the bitmap
+    EXPECT_EQ(asked.Size().cx, 4);
+    EXPECT_EQ(asked.Size().cy, 2);
+    const PicturePixels pixels = ReadPixels(asked.Get());
+    ASSERT_EQ(pixels.bits.size(), 4u * 2 * 4);
+    EXPECT_GT(PixelAt(pixels, 3, 1).b, 239);
+
+    // The next window decodes its own.
+    const CSharedPicture next = CSharedPicture::Of(path, DecodeWhen::OnFirstUse);
+    EXPECT_FALSE(next.Decoded());
+    EXPECT_NE(next.Get(), asked.Get());
+    EXPECT_EQ(next.Size().cx, 4);
+
+    // Asked for later and wanted now: decoded on the spot.
+    DecodeAhead(path, DecodeWhen::Later);
+    EXPECT_EQ(CSharedPicture::Of(path, DecodeWhen::Later).Size().cy, 2);
+}
+
+TEST(SkinSharedPicture, NoFileOrAnUnreadableOneGivesNoBitmap) {
+    test::TempFolder folder;
+    const std::wstring garbage = folder.Path() + L"garbage.jpg";
+    test::WriteBytes(garbage, "not a picture at all, just text");
+    const CSharedPicture none;
+    EXPECT_FALSE(none.Named());
+    EXPECT_TRUE(none.Decoded());
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_FALSE(none.TakeRegion());
+    for (const std::wstring& path : {folder.Path() + L"missing.JPG", garbage}) {
+        DecodeAhead(path, DecodeWhen::Ahead, true);
+        const CSharedPicture picture = CSharedPicture::Of(path, DecodeWhen::OnFirstUse);
+        EXPECT_TRUE(picture.Named());
+        EXPECT_FALSE(picture);
+        EXPECT_EQ(picture.Size().cx, 0);
+        EXPECT_EQ(picture.Size().cy, 0);
+        EXPECT_FALSE(picture.TakeRegion());  // the window stays rectangular
+    }
+}
+
+// A mask's outline made with its decode is the one made from it later.
+TEST(SkinSharedPicture, AnOutlineMadeAheadIsTheMasksAndIsMadeAgainWhenTaken) {
+    test::TempFolder folder;
+    const std::wstring path = folder.Path() + L"mask.bmp";
+    test::WriteBytes(path, BitmapFile({{W, K, K, W}, {K, W, W, R}}));
+    DecodeAhead(path, DecodeWhen::Ahead, true);
+    const CSharedPicture mask = CSharedPicture::Of(path, DecodeWhen::OnFirstUse);
+    for (int taken = 0; taken < 2; ++taken) {  // the second is made on the spot
+        const win::CRegion region = mask.TakeRegion();
+        ASSERT_TRUE(region) << taken;
+        const bool inside[2][4] = {{false, true, true, false}, {true, false, false, true}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(::PtInRegion(region.Get(), x, y) != FALSE, inside[y][x]) << taken << ": " << x << "," << y;
+    }
+}
