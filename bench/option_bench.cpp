@@ -65,8 +65,8 @@ std::vector<Sample> BackgroundSamples(const std::wstring& picture) {
     const SIZE size = skin::LoadPicture(picture, background);
     const skin::PicturePixels pixels = skin::ReadPixels(background.Get());
     std::vector<Sample> samples;
-    for (int i = 1; i < 8; ++i)
-        for (int j = 1; j < 8; ++j) {
+    for (int j = 1; j < 8; ++j)  // row by row, as Painted copies them
+        for (int i = 1; i < 8; ++i) {
             const int x = size.cx * i / 8, y = size.cy * j / 8;
             const std::uint8_t* p = &pixels.bits[static_cast<std::size_t>((y * size.cx + x) * 4)];
             samples.push_back({{x, y}, RGB(p[2], p[1], p[0])});
@@ -79,20 +79,28 @@ bool Near(COLORREF a, COLORREF b) {
     return d(GetRValue(a), GetRValue(b)) + d(GetGValue(a), GetGValue(b)) + d(GetBValue(a), GetBValue(b)) < 24;
 }
 
-// Most sample points show the picture: the content pages cover a few. The
-// window is copied off the screen in one go; a GetPixel per point would ask
-// the display forty-nine times and slow down what it measures.
+// Most sample points show the picture: the content pages cover a few. Only
+// the rows of the points are copied off the screen, one copy per row: a copy
+// of the whole window would cost four times as much at 200 % as at 100 % and
+// take the processor from what it measures, and a GetPixel per point would
+// ask the display forty-nine times.
 bool Painted(HWND window, const std::vector<Sample>& samples) {
     RECT r;
     if (!::GetWindowRect(window, &r) || !::IsWindowVisible(window)) return false;
     const int width = r.right - r.left, height = r.bottom - r.top;
-    const std::vector<std::uint32_t> pixels = win::CaptureScreen(r);
-    if (pixels.empty()) return false;
     std::size_t matching = 0;
-    for (const Sample& s : samples) {
-        if (s.at.x >= width || s.at.y >= height) continue;
-        const std::uint32_t p = pixels[static_cast<std::size_t>(s.at.y * width + s.at.x)];
-        if (Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), s.colour)) ++matching;
+    for (std::size_t first = 0; first < samples.size();) {
+        const int y = samples[first].at.y;
+        std::size_t end = first;
+        while (end < samples.size() && samples[end].at.y == y) ++end;
+        const std::vector<std::uint32_t> row =
+            y < height ? win::CaptureScreen({r.left, r.top + y, r.right, r.top + y + 1}) : std::vector<std::uint32_t>{};
+        for (; first < end; ++first) {
+            const Sample& s = samples[first];
+            if (row.empty() || s.at.x >= width) continue;
+            const std::uint32_t p = row[static_cast<std::size_t>(s.at.x)];
+            if (Near(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF), s.colour)) ++matching;
+        }
     }
     return matching * 10 >= samples.size() * 6;
 }
