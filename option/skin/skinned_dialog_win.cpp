@@ -73,8 +73,9 @@ void CSkinnedDialog::LoadPictures(const SkinPictures& pictures) {
     // The disabled picture's name differs only in case: on Windows (and
     // under Wine) that is the same file again.
     disabledIsBackground_ = ::lstrcmpiW(pictures.disabled.c_str(), pictures.normal.c_str()) == 0;
-    // The normal picture and the background are the same file: decoded
-    // once, it serves as both.
+    // What the first paint shows is decoded now; the state pictures after
+    // it, or when a button wants one before. The normal picture and the
+    // background are the same file: decoded once, it serves as both.
     mask_ = picture(pictures.mask, DecodeWhen::OnFirstUse);
     background_ = picture(pictures.normal, DecodeWhen::OnFirstUse);
     down_ = picture(pictures.down, DecodeWhen::Later);
