@@ -73,7 +73,9 @@ void CDlgLayout::CreateLabel(skin::CBitmapBtn& label, const wchar_t* key) {
 }
 
 void CDlgLayout::CutLabel(skin::CBitmapBtn& label, const wchar_t* key) {
-    label.SetStatePictures(down_.Get(), down_.Get(), down_.Get(), down_.Get(), AreaRect(kDescription, key));
+    // Cut when first shown: the labels stay hidden at start, and their
+    // picture need not be decoded before the first paint.
+    label.SetStatePictures(down_, down_, down_, down_, AreaRect(kDescription, key));
 }
 
 void CDlgLayout::OnRescaled() {
