@@ -105,63 +105,71 @@ bool Painted(HWND window, const std::vector<Sample>& samples) {
     return matching * 10 >= samples.size() * 6;
 }
 
-// The median time from start to painted, 0 when never painted; `scale`
-// names the picture set the window shows ("" at 100 %, "200\\").
-double StartToPainted(const OptionFolder& folder, const std::wstring& scale = L"") {
-    const std::vector<Sample> samples = BackgroundSamples(folder.Path() + L"Skins\\" + scale + L"main_normal.JPG");
-    std::vector<double> shown, painted;
-    double workingSet = 0, peak = 0;
+// One start of Option: the time to its window shown and to it painted
+// (as `samples` says), and its working set half a second after.
+struct Start {
+    bool ok = false;
+    double shown = 0, painted = 0, workingSet = 0, peak = 0;
+};
+
+Start StartOnce(const OptionFolder& folder, const std::vector<Sample>& samples) {
+    Start start;
+    ChildProcess option;
+    const auto t0 = Clock::now();
+    if (!option.Start(folder.Path() + L"Option.exe")) return start;
+    HWND window = nullptr;
+    WaitUntil(20000, [&] {
+        window = ::FindWindowW(nullptr, kOptionWindowTitle);
+        return window && ::IsWindowVisible(window);
+    });
+    start.shown = Ms(t0);
+    start.ok = window && WaitUntil(20000, [&] { return Painted(window, samples); });
+    start.painted = Ms(t0);
+    ::Sleep(500);
+    start.workingSet = WorkingSetMb(option.Handle(), false);
+    start.peak = WorkingSetMb(option.Handle(), true);
+    if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+    option.WaitForExit(10000);
+    return start;
+}
+
+// Option's start at 100 % and on a desktop at 200 %, where the window draws
+// the pictures of four times the pixels. The two take turns, so that a
+// machine busy for a while slows both alike; the ratio is that of the
+// medians, and the median of the ratios of the starts taken side by side.
+void StartToPainted(const OptionFolder& folder) {
+    folder.AddScaledSkins();
+    const std::vector<Sample> at100 = BackgroundSamples(folder.Path() + L"Skins\\main_normal.JPG");
+    const std::vector<Sample> at200 = BackgroundSamples(folder.Path() + L"Skins\\200\\main_normal.JPG");
+    std::vector<double> shown, painted, painted200, ratios;
+    Start last, last200;
     for (int run = 0; run < kStartRuns + 1; ++run) {  // the first run warms Wine up
-        ChildProcess option;
-        const auto t0 = Clock::now();
-        if (!option.Start(folder.Path() + L"Option.exe")) {
-            std::printf("Option did not start\n");
-            return 0;
+        const Start plain = StartOnce(folder, at100);
+        Start scaled;
+        {
+            const DisplayDpi dpi(192);
+            scaled = StartOnce(folder, at200);
         }
-        HWND window = nullptr;
-        WaitUntil(20000, [&] {
-            window = ::FindWindowW(nullptr, kOptionWindowTitle);
-            return window && ::IsWindowVisible(window);
-        });
-        const double shownMs = Ms(t0);
-        const bool ok = window && WaitUntil(20000, [&] { return Painted(window, samples); });
-        const double paintedMs = Ms(t0);
-        if (run > 0 && ok) {
-            shown.push_back(shownMs);
-            painted.push_back(paintedMs);
-        }
-        ::Sleep(500);
-        workingSet = WorkingSetMb(option.Handle(), false);
-        peak = WorkingSetMb(option.Handle(), true);
-        if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
-        option.WaitForExit(10000);
+        if (run == 0 || !plain.ok || !scaled.ok) continue;
+        shown.push_back(plain.shown);
+        painted.push_back(plain.painted);
+        painted200.push_back(scaled.painted);
+        ratios.push_back(scaled.painted / plain.painted);
+        last = plain;
+        last200 = scaled;
     }
     if (painted.empty()) {
         std::printf("Option start: the window was never seen painted\n");
-        return 0;
+        return;
     }
-    if (scale.empty()) {
-        std::printf("Option start to window shown: %.0f ms; to painted: %.0f ms (median of %zu; aim: under 400 ms)\n",
-                    Median(shown), Median(painted), painted.size());
-        std::printf("Option working set after start: %.1f MB (peak %.1f MB)\n", workingSet, peak);
-    } else {
-        std::printf("Option working set after start at 200 %%: %.1f MB (peak %.1f MB)\n", workingSet, peak);
-    }
-    return Median(painted);
-}
-
-// The same start on a desktop at 200 %, where the window draws the
-// pictures of four times the pixels.
-void StartToPaintedAt200(const OptionFolder& folder, double at100) {
-    folder.AddScaledSkins();
-    double at200 = 0;
-    {
-        const DisplayDpi dpi(192);
-        at200 = StartToPainted(folder, L"200\\");
-    }
-    if (at100 <= 0 || at200 <= 0) return;
-    std::printf("Option start to painted at 200 %%: %.0f ms, %.2f x the 100 %% figure of %.0f ms (aim: at most 1.3 x)\n",
-                at200, at200 / at100, at100);
+    std::printf("Option start to window shown: %.0f ms; to painted: %.0f ms (median of %zu; aim: under 400 ms)\n",
+                Median(shown), Median(painted), painted.size());
+    std::printf("Option working set after start: %.1f MB (peak %.1f MB)\n", last.workingSet, last.peak);
+    std::printf("Option working set after start at 200 %%: %.1f MB (peak %.1f MB)\n", last200.workingSet,
+                last200.peak);
+    std::printf("Option start to painted at 200 %%: %.0f ms, %.2f x the 100 %% figure of %.0f ms; median of the "
+                "ratios of starts side by side %.2f x (aim: at most 1.3 x)\n",
+                Median(painted200), Median(painted200) / Median(painted), Median(painted), Median(ratios));
 }
 
 // What any program with a window costs under Wine: the floor of both
@@ -360,8 +368,7 @@ int main() {
     ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const OptionFolder folder;
     RegionFromMainMask(folder);
-    const double at100 = StartToPainted(folder);
-    StartToPaintedAt200(folder, at100);
+    StartToPainted(folder);
     EmptyProgram();
     ClickToPagePainted(folder);
     SlotToFunctionPagePainted(folder);
