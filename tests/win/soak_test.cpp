@@ -505,9 +505,10 @@ TEST_F(Soak, EventStorm) {
     const auto over = std::count_if(late.begin(), late.end(), [](double ms) { return ms > 100; });
     char figures[400];
     std::snprintf(figures, sizeof figures,
-                  "%d events; event to Option told: median %.1f ms, 99th %.0f ms, slowest %.0f ms (profile %.0f, "
+                  "%d events (%.0f a second); event to Option told: median %.1f ms, 99th %.0f ms, slowest %.0f ms (profile %.0f, "
                   "setting %.0f), %d over 100 ms (aim: none); private %.1f -> %.1f MB; handles %lu -> %lu",
-                  events, at(0.5), at(0.99), late.empty() ? 0.0 : late.back(), slowestProfile, slowestSetting,
+                  events, row.runs ? events / (row.runs * std::chrono::duration<double>(stormMs).count()) : 0.0,
+                  at(0.5), at(0.99), late.empty() ? 0.0 : late.back(), slowestProfile, slowestSetting,
                   static_cast<int>(over), before.privateMb,
                   after.privateMb, static_cast<unsigned long>(before.handles), static_cast<unsigned long>(after.handles));
     row.figures = figures;
