@@ -110,16 +110,31 @@ HWND ShownContentPage() {
     return nullptr;
 }
 
-void PressOnPage(const wchar_t* ini, const wchar_t* key) {
-    const HWND page = ShownContentPage();
+// The child of `page` at the rectangle of `key` in the description file
+// `ini` (at 100 %).
+HWND ChildAt(HWND page, const wchar_t* ini, const wchar_t* key) {
     const skin::ButtonEntry entry = skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(ini), key);
-    for (HWND child = ::GetWindow(page, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(page, GW_CHILD); page && child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT r;
         ::GetWindowRect(child, &r);
         ::MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
-        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left)
-            ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(child));
+        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
     }
+    return nullptr;
+}
+
+void PressOn(HWND page, const wchar_t* ini, const wchar_t* key) {
+    if (const HWND button = ChildAt(page, ini, key))
+        ::SendMessageW(page, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+void PressOnPage(const wchar_t* ini, const wchar_t* key) { PressOn(ShownContentPage(), ini, key); }
+
+// The drawn mouse: the page of the main window that holds its hot spots.
+HWND LayoutPage() {
+    for (HWND child = ::GetWindow(g_main, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (ChildAt(child, L"skin_mouse.ini", L"15")) return child;
+    return nullptr;
 }
 
 // Ctrl+B typed as a user would, for a capture to take.
@@ -200,7 +215,10 @@ void CALLBACK MainScript(HWND, UINT, UINT_PTR, DWORD) {
     case 16: Photograph(g_main, L"main-system"); Press(L"21"); break;  // then Settings
     case 17: CursorAway(); break;
     case 18: Photograph(g_main, L"main-settings"); break;
-    case 19: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
+    case 19: PressOn(LayoutPage(), L"skin_mouse.ini", L"4"); break;  // the back button's hot spot
+    case 20: CursorAway(); break;
+    case 21: Photograph(g_main, L"main-button-chosen"); break;
+    case 22: ::PostMessageW(g_main, WM_COMMAND, MAKEWPARAM(0, BN_CLICKED), reinterpret_cast<LPARAM>(MainButton(L"5")));
         break;  // Cancel: nothing is saved
     default: break;
     }
@@ -336,18 +354,6 @@ void CALLBACK ScaledScript(HWND, UINT, UINT_PTR, DWORD) {
         break;  // Cancel
     default: break;
     }
-}
-
-// The child of `parent` at the rectangle of `key` in the description file.
-HWND ChildAt(HWND parent, const wchar_t* ini, const wchar_t* key) {
-    const skin::ButtonEntry entry = skin::ReadButtonEntry(skin::CSkinnedDialog::SkinFile(ini), key);
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        RECT r;
-        ::GetWindowRect(child, &r);
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-        if (r.left == entry.rect.left && r.top == entry.rect.top && r.right > r.left) return child;
-    }
-    return nullptr;
 }
 
 // The page at the given place of the main window that is shown now.
