@@ -202,11 +202,11 @@ void CMonitorWnd::ConnectMouse() {
 void CMonitorWnd::OnDestroy() {
     ::KillTimer(Handle(), kGameSwitchTimer);
     ::KillTimer(Handle(), kReadAllTimer);
-    pointer_worker_.Stop();
     // The worker stops first, its queue dropped: the report that tells the
     // mouse its host is ending must be the last one it gets.
     worker_.Stop();
     SendHostMode(device_, kHostEnding);
+    pointer_worker_.Stop();
     if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
     if (osd_) osd_->CloseApplets();
     device_.CloseDevMonitor();

@@ -4,6 +4,16 @@
 
 namespace tamber {
 
+namespace {
+
+// Between two runs that follow each other: each tells every window of the
+// system about four changed settings, and a mouse that changes profile
+// without pause would otherwise keep the whole desktop busy with that.
+constexpr DWORD kRestMs = 500;
+constexpr DWORD kRestSliceMs = 50;
+
+}  // namespace
+
 bool CPointerWorker::Start(Job job) {
     job_ = std::move(job);
     wake_.Attach(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
@@ -36,6 +46,7 @@ void CPointerWorker::RunAndWait(bool saveCurrentProfile, bool writeRegistryFirst
     {
         const std::lock_guard hold(lock_);
         mine = asked_ + 1;
+        waited_for_ = true;  // no rest before this one
     }
     Request(saveCurrentProfile, writeRegistryFirst);
     WaitHandlingSent(ran_.Get(), [&] {
@@ -85,6 +96,7 @@ void CPointerWorker::Run() {
             if (stopping_) return;
             if (asked_ == done_) continue;
             save = std::exchange(save_, false);
+            waited_for_ = false;
             registry = std::exchange(registry_, false);
             asked = asked_;
         }
@@ -94,6 +106,16 @@ void CPointerWorker::Run() {
             done_ = asked;
         }
         ::SetEvent(ran_.Get());
+        // Requests that come meanwhile wait out the rest together, unless
+        // the window waits for one.
+        for (DWORD rested = 0; rested < kRestMs; rested += kRestSliceMs) {
+            {
+                const std::lock_guard hold(lock_);
+                if (stopping_) return;
+                if (waited_for_) break;
+            }
+            ::Sleep(kRestSliceMs);
+        }
     }
 }
 

@@ -2,8 +2,9 @@
 // Each time takes a good 200 ms, most of it pauses the system needs
 // between its steps; on the window thread a mouse that changes profile many
 // times a second would hold every message up by that much. Requests that
-// come while one is being carried out are taken together: the next run
-// reads the profile current by then, so the last one always wins.
+// come while one is being carried out, or in the short rest after it, are
+// taken together: the next run reads the profile current by then, so the
+// last one always wins. A run the window waits for comes without the rest.
 #pragma once
 
 #include <windows.h>
@@ -49,6 +50,7 @@ private:
     win::CHandle ran_;   // auto-reset: a run ended
     std::mutex lock_;    // guards the fields below
     bool save_ = false, registry_ = false, stopping_ = false;
+    bool waited_for_ = false;  // RunAndWait asked: the next run comes without a rest
     unsigned long long asked_ = 0, done_ = 0;
 };
 
