@@ -14,6 +14,11 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TamberVirtualMouse";
 constexpr UINT kRefreshMessage = WM_APP + 1;
+// Repaints follow changes at most this often: a storm of events from the
+// mouse would otherwise keep the window painting all the time, and take the
+// machine from the programs it feeds.
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshMs = 50;
 
 // Our dark look: the suite's background and red accent, light text.
 constexpr COLORREF kBackground = 0x1F1F1F;
@@ -145,8 +150,23 @@ bool CMouseWnd::Create() {
 }
 
 void CMouseWnd::NotifyChanged() {
+    changed_ = true;
     const HWND window = window_.load();
-    if (window && !refreshPosted_.exchange(true)) ::PostMessageW(window, kRefreshMessage, 0, 0);
+    if (window && !refreshing_.exchange(true)) ::PostMessageW(window, kRefreshMessage, 0, 0);
+}
+
+// A change shows at once; more changes within kRefreshMs show together when
+// the timer ends the interval, and an interval without any ends the timer.
+void CMouseWnd::Refresh() {
+    if (changed_.exchange(false)) {
+        ::InvalidateRect(Handle(), nullptr, FALSE);
+        ::SetTimer(Handle(), kRefreshTimer, kRefreshMs, nullptr);
+        return;
+    }
+    ::KillTimer(Handle(), kRefreshTimer);
+    refreshing_ = false;
+    // A change between the test and the flag found the flag still set.
+    if (changed_ && !refreshing_.exchange(true)) Refresh();
 }
 
 LRESULT CMouseWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -169,9 +189,9 @@ LRESULT CMouseWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ::InvalidateRect(Handle(), nullptr, FALSE);
         return 0;
     }
-    case kRefreshMessage:
-        refreshPosted_ = false;
-        ::InvalidateRect(Handle(), nullptr, FALSE);
+    case kRefreshMessage: Refresh(); return 0;
+    case WM_TIMER:
+        if (wParam == kRefreshTimer) Refresh();
         return 0;
     case WM_DESTROY:
         window_ = nullptr;

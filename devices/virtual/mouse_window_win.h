@@ -28,7 +28,8 @@ public:
     bool Create();
 
     // From any thread: what the window shows has changed. A burst of calls
-    // (a read-all is a hundred reports) costs one repaint.
+    // (a read-all is a hundred reports, a storm of events a thousand a
+    // second) costs a repaint every 50 ms at most.
     void NotifyChanged();
 
 protected:
@@ -63,6 +64,7 @@ private:
     void CreateFonts();
     void LayOutControls();
     void OnPaint();
+    void Refresh();
     void OnMouseMove(POINT point);
     void OnClick(POINT point);
     void Perform(const Control& control);
@@ -92,7 +94,8 @@ private:
     std::wstring lastAction_;  // what the last click did, shown in the footer
 
     std::atomic<HWND> window_{nullptr};  // read by NotifyChanged on other threads
-    std::atomic<bool> refreshPosted_{false};
+    std::atomic<bool> changed_{false};     // since the last repaint was asked for
+    std::atomic<bool> refreshing_{false};  // a refresh is posted or the timer runs
 };
 
 }  // namespace tamber::vmouse
