@@ -3,9 +3,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
+#include "winlib/debug_out.h"
 #include "winlib/handles.h"
 
 namespace tamber::vmouse {
@@ -52,6 +54,41 @@ bool WriteStateFile(const std::wstring& path, const vlink::Bytes& image) {
             return false;
     }
     return ::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+CStateSaver::CStateSaver(std::wstring path) : path_(std::move(path)), thread_([this] { Run(); }) {}
+
+CStateSaver::~CStateSaver() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void CStateSaver::Save(vlink::Bytes image) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_ = std::move(image);
+    }
+    wake_.notify_one();
+}
+
+void CStateSaver::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;
+        const vlink::Bytes image = std::move(*pending_);
+        pending_.reset();
+        lock.unlock();
+        if (!WriteStateFile(path_, image)) win::DebugOut(L"VirtualMouse: could not save the mouse's memory.\n");
+        lock.lock();
+        // The rest between writes; a stop ends it, and what came meanwhile
+        // is written before the thread ends.
+        wake_.wait_for(lock, std::chrono::milliseconds(kIntervalMs), [this] { return stopping_; });
+    }
 }
 
 }  // namespace tamber::vmouse

@@ -75,9 +75,9 @@ int Run(const Options& options) {
     CMouseWnd* window = nullptr;
     Hooks hooks;
     hooks.post = PostToWindow;
-    hooks.save = [path = options.statePath](const vlink::Bytes& image) {
-        if (!WriteStateFile(path, image)) win::DebugOut(L"VirtualMouse: could not save the mouse's memory.\n");
-    };
+    // Declared before the mouse, so it outlives it and writes its last save.
+    CStateSaver saver(options.statePath);
+    hooks.save = [&saver](const vlink::Bytes& image) { saver.Save(image); };
     hooks.changed = [&window] {
         if (window) window->NotifyChanged();
     };
