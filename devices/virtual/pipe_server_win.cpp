@@ -51,17 +51,20 @@ bool CPipeServer::Start(Handler handler) {
     win::CFile first = NewInstance(true);
     if (!first) return false;
     stop_.Attach(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    ioEvent_.Attach(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!stop_ || !ioEvent_) return false;
+    if (!stop_) return false;
     handler_ = std::move(handler);
-    thread_ = std::thread([this, pipe = std::move(first)]() mutable { Serve(std::move(pipe)); });
+    threads_.emplace_back([this, pipe = std::move(first)]() mutable { Serve(std::move(pipe)); });
+    for (int i = 1; i < kThreads; ++i)
+        if (win::CFile more = NewInstance(false))
+            threads_.emplace_back([this, pipe = std::move(more)]() mutable { Serve(std::move(pipe)); });
     return true;
 }
 
 void CPipeServer::Stop() {
-    if (!thread_.joinable()) return;
+    if (threads_.empty()) return;
     ::SetEvent(stop_.Get());
-    thread_.join();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
 }
 
 // The first instance claims the name: if another program already created a
@@ -75,14 +78,16 @@ win::CFile CPipeServer::NewInstance(bool first) const {
 }
 
 void CPipeServer::Serve(win::CFile pipe) {
+    const win::CHandle ioEvent(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!ioEvent) return;
     for (;;) {
-        const Wait wait = WaitForClient(pipe.Get());
+        const Wait wait = WaitForClient(pipe.Get(), ioEvent.Get());
         if (wait == Wait::kStop) return;
         // Make the next instance before serving this client, so the name never
         // disappears: a client that found no pipe would take the virtual mouse
         // for gone.
         win::CFile next = NewInstance(false);
-        if (wait == Wait::kClient) ServeClient(pipe.Get());
+        if (wait == Wait::kClient) ServeClient(pipe.Get(), ioEvent.Get());
         while (!next) {
             if (::WaitForSingleObject(stop_.Get(), kRetryMs) == WAIT_OBJECT_0) return;
             next = NewInstance(false);
@@ -91,9 +96,9 @@ void CPipeServer::Serve(win::CFile pipe) {
     }
 }
 
-CPipeServer::Wait CPipeServer::WaitForClient(HANDLE pipe) const {
+CPipeServer::Wait CPipeServer::WaitForClient(HANDLE pipe, HANDLE ioEvent) const {
     OVERLAPPED ov{};
-    ov.hEvent = ioEvent_.Get();
+    ov.hEvent = ioEvent;
     ::ResetEvent(ov.hEvent);
     if (::ConnectNamedPipe(pipe, &ov)) return Wait::kClient;
     switch (::GetLastError()) {
@@ -112,30 +117,30 @@ CPipeServer::Wait CPipeServer::WaitForClient(HANDLE pipe) const {
     return ::GetOverlappedResult(pipe, &ov, &ignored, FALSE) ? Wait::kClient : Wait::kRetry;
 }
 
-void CPipeServer::ServeClient(HANDLE pipe) const {
+void CPipeServer::ServeClient(HANDLE pipe, HANDLE ioEvent) const {
     // One byte more than any request may have: a longer message then shows as
     // ERROR_MORE_DATA instead of passing for a shorter one.
     vlink::Bytes request(vlink::kMaxRequestBytes + 1);
     DWORD bytes = 0;
     vlink::Bytes reply;
-    if (Transfer(pipe, false, request.data(), static_cast<DWORD>(request.size()), bytes)) {
+    if (Transfer(pipe, ioEvent, false, request.data(), static_cast<DWORD>(request.size()), bytes)) {
         reply = handler_(vlink::ByteView(request.data(), bytes));
     } else if (::GetLastError() == ERROR_MORE_DATA) {
         reply = vlink::EncodeReply({vlink::Outcome::kBadRequest, {}});
     } else {
         return;
     }
-    if (!Transfer(pipe, true, reply.data(), static_cast<DWORD>(reply.size()), bytes)) return;
+    if (!Transfer(pipe, ioEvent, true, reply.data(), static_cast<DWORD>(reply.size()), bytes)) return;
     // Closing our end while the reply is still unread would throw it away:
     // wait until the client hangs up, which ends this read.
     std::uint8_t ignored = 0;
-    Transfer(pipe, false, &ignored, 1, bytes);
+    Transfer(pipe, ioEvent, false, &ignored, 1, bytes);
 }
 
 // One overlapped read or write, bounded by kClientMs and by Stop.
-bool CPipeServer::Transfer(HANDLE pipe, bool write, void* buffer, DWORD size, DWORD& bytes) const {
+bool CPipeServer::Transfer(HANDLE pipe, HANDLE ioEvent, bool write, void* buffer, DWORD size, DWORD& bytes) const {
     OVERLAPPED ov{};
-    ov.hEvent = ioEvent_.Get();
+    ov.hEvent = ioEvent;
     ::ResetEvent(ov.hEvent);
     const BOOL started =
         write ? ::WriteFile(pipe, buffer, size, nullptr, &ov) : ::ReadFile(pipe, buffer, size, nullptr, &ov);

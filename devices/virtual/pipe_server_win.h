@@ -1,9 +1,12 @@
-// The virtual mouse's end of its pipe: one thread that takes one client at a
-// time, reads its request, writes the reply and waits for it to hang up.
+// The virtual mouse's end of its pipe: a few threads, each taking one client
+// at a time on a pipe instance of its own, reading its request, writing the
+// reply and waiting for it to hang up.
 //
-// Each exchange is a few hundred bytes and takes well under a millisecond, so
-// clients are served one after another; a client that arrives meanwhile
-// connects to the next instance, which always exists, and waits there.
+// Each exchange is a few hundred bytes and takes about a millisecond, most of
+// it the system's; a storm of a thousand events a second from several
+// clients needs more than one exchange under way. A client that finds every
+// thread busy connects to the next instance, which always exists, and waits
+// there. The mouse itself takes one request at a time.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "devices/virtual/virtual_link.h"
 #include "winlib/handles.h"
@@ -26,26 +30,27 @@ public:
     CPipeServer& operator=(const CPipeServer&) = delete;
     ~CPipeServer() { Stop(); }
 
-    // Creates the pipe and starts serving `handler` on a thread of its own.
-    // False when the pipe cannot be made, in particular when another program
-    // already serves this name.
+    // Creates the pipe and starts serving `handler` on threads of its own,
+    // which may call it at the same time. False when the pipe cannot be
+    // made, in particular when another program already serves this name.
     bool Start(Handler handler);
-    // Ends the thread, cutting short an exchange in progress.
+    // Ends the threads, cutting short the exchanges in progress.
     void Stop();
 
 private:
     enum class Wait { kClient, kStop, kRetry };
 
+    static constexpr int kThreads = 3;
+
     win::CFile NewInstance(bool first) const;
     void Serve(win::CFile pipe);
-    Wait WaitForClient(HANDLE pipe) const;
-    void ServeClient(HANDLE pipe) const;
-    bool Transfer(HANDLE pipe, bool write, void* buffer, DWORD size, DWORD& bytes) const;
+    Wait WaitForClient(HANDLE pipe, HANDLE ioEvent) const;
+    void ServeClient(HANDLE pipe, HANDLE ioEvent) const;
+    bool Transfer(HANDLE pipe, HANDLE ioEvent, bool write, void* buffer, DWORD size, DWORD& bytes) const;
 
     Handler handler_;
     win::CHandle stop_;
-    win::CHandle ioEvent_;  // used by the serving thread only
-    std::thread thread_;
+    std::vector<std::thread> threads_;
     struct LocalFreeDeleter {
         void operator()(void* p) const { ::LocalFree(p); }
     };

@@ -67,7 +67,10 @@ Reply VirtualMouse::Serve(const vlink::Request& request) {
         Reply operator()(const vlink::RegisterWindow& r) { return mouse.Register(r); }
         Reply operator()(const vlink::UnregisterWindow& r) { return mouse.Unregister(r); }
         Reply operator()(const vlink::Status&) { return mouse.Status(); }
-        Reply operator()(const vlink::Dump&) { return Answer(mouse.model_.Save()); }
+        Reply operator()(const vlink::Dump&) {
+            std::lock_guard lock(mouse.mutex_);
+            return Answer(mouse.model_.Save());
+        }
         Reply operator()(const vlink::Log& r) {
             std::lock_guard lock(mouse.mutex_);
             return Answer(vlink::EncodeBody(vlink::LogChunk(mouse.log_, r.fromLine)));
@@ -300,6 +303,7 @@ std::optional<MouseEvent> VirtualMouse::PressEffectLocked(int button, std::uint8
 // --- faults and factory state -------------------------------------------------------------
 
 void VirtualMouse::FailReads(int count) {
+    std::lock_guard lock(mutex_);
     model_.FailNextReads(count);
     Changed();
 }

@@ -115,8 +115,9 @@ private:
     const std::uint32_t processId_;
     FirmwareModel model_;
 
-    // One lock for the rest, held for a whole request: messages to windows go
-    // out in the order the changes happened, whichever thread made them.
+    // One lock for the model and the rest, held for a whole request: messages
+    // to windows go out in the order the changes happened, whichever thread
+    // (one of the pipe's or the window's) made them.
     mutable std::mutex mutex_;
     bool plugged_ = true;
     int failWrites_ = 0;
