@@ -4,6 +4,9 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <cwchar>
+#include <iterator>
+
 #include "common/messages.h"
 #include "common/pointer_registry_win.h"
 #include "common/profile_store_win.h"
@@ -207,7 +210,7 @@ void CMonitorWnd::OnDestroy() {
     worker_.Stop();
     SendHostMode(device_, kHostEnding);
     pointer_worker_.Stop();
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
+    if (const HWND option = OptionWindow()) ::PostMessageW(option, WM_CLOSE, 0, 0);
     if (osd_) osd_->CloseApplets();
     device_.CloseDevMonitor();
     device_.CloseFeatureDevice();
@@ -280,10 +283,23 @@ void CMonitorWnd::OnApply(WPARAM kind) {
 }
 
 void CMonitorWnd::AnswerApply() {
-    const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle);
+    const HWND option = OptionWindow();
     if (!option) DebugOut(L"OnApplyAllSetting Don't find Tesk Option Dialog\n");
     DebugOut(L"OnApplyAllSetting  Send Enable OK/Apply Button\n");
     if (option) ::PostMessageW(option, msg::kApplyDone, 0, 0);
+}
+
+// Option's window, found by its title. The window found is kept while it
+// still bears that title: the mouse may report a thousand changes a second,
+// and each search asks the system for the title of every top-level window.
+HWND CMonitorWnd::OptionWindow() {
+    wchar_t title[std::size(kOptionWindowTitle) + 1] = {};
+    if (option_window_ &&
+        ::InternalGetWindowText(option_window_, title, static_cast<int>(std::size(title))) > 0 &&
+        std::wcscmp(title, kOptionWindowTitle) == 0)
+        return option_window_;
+    option_window_ = ::FindWindowW(nullptr, kOptionWindowTitle);
+    return option_window_;
 }
 
 void CMonitorWnd::OnReloadShared() {
@@ -328,7 +344,7 @@ void CMonitorWnd::OnProfileChanged(int profile) {
     // profile many times a second gets the last one, and this window keeps
     // answering meanwhile.
     pointer_worker_.Request(true, true);
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+    if (const HWND option = OptionWindow())
         ::PostMessageW(option, msg::kProfileChanged, 0, 0);
     ShowProfileOnDisplay(profile);
 }
@@ -346,7 +362,7 @@ void CMonitorWnd::OnSettingChanged(const EventAction& action) {
         if (action.y) p.Sensitivity_Y = action.y;
     });
     PublishCopy();
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+    if (const HWND option = OptionWindow())
         ::PostMessageW(option, msg::kSettingChanged, 0, 0);
     if (!cpiText.empty() && osd_->Settings().ShowsCpi()) osd_->ShowMessage(cpiText, true);
 }
@@ -396,7 +412,7 @@ void CMonitorWnd::SwitchToProfile(int profile) {
     PublishCopy();
     worker_.Post(WorkerRequest::SelectCurrent);
     pointer_worker_.Request(false, true);
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle))
+    if (const HWND option = OptionWindow())
         ::PostMessageW(option, msg::kProfileChanged, 0, 0);
     ShowProfileOnDisplay(profile);
 }
@@ -434,7 +450,7 @@ void CMonitorWnd::OnMouseRemoved() {
     tray_.Remove();
     ::KillTimer(Handle(), kGameSwitchTimer);
     CProfileStore(folder_).WriteDevicePresence(0);
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) ::PostMessageW(option, WM_CLOSE, 0, 0);
+    if (const HWND option = OptionWindow()) ::PostMessageW(option, WM_CLOSE, 0, 0);
 }
 
 // --- helpers ----------------------------------------------------------------
@@ -443,7 +459,7 @@ void CMonitorWnd::ShowTrayIcon() { tray_.Add(Handle(), language_.Text(text::kTra
 
 void CMonitorWnd::OpenConfiguration() {
     DebugOut(L"CMonitorWnd OnCustomizer\n");
-    if (const HWND option = ::FindWindowW(nullptr, kOptionWindowTitle)) {
+    if (const HWND option = OptionWindow()) {
         DebugOut(L"CMonitorWnd OnCustomizer hWnd!=NULL\n");
         BringToFront(option);
         return;

@@ -77,6 +77,7 @@ private:
     void PutPointerSettingsInForce(bool saveCurrentProfile, bool writeRegistryFirst);
     void ApplyPointerSettingsOfCurrentProfile(bool writeRegistryFirst);
     void AnswerApply();
+    HWND OptionWindow();
     void ShowTrayIcon();
     void RegisterSession();
     void UnregisterSession();
@@ -102,6 +103,7 @@ private:
     CTrayIcon tray_;
     std::atomic<DevicePresence> presence_{DevicePresence::AbsentAtStart};
     std::atomic<bool> encoded_cpi_mode_{false};
+    HWND option_window_ = nullptr;  // as last found; window thread only
     std::uint32_t last_event_ = 0;
     int last_tilt_ = 0;
     std::optional<CMediaActions> media_;
