@@ -10,7 +10,6 @@ namespace {
 // system about four changed settings, and a mouse that changes profile
 // without pause would otherwise keep the whole desktop busy with that.
 constexpr DWORD kRestMs = 500;
-constexpr DWORD kRestSliceMs = 50;
 
 }  // namespace
 
@@ -88,17 +87,21 @@ DWORD WINAPI CPointerWorker::ThreadMain(void* self) {
 
 void CPointerWorker::Run() {
     for (;;) {
-        ::WaitForSingleObject(wake_.Get(), INFINITE);
         bool save = false, registry = false;
         unsigned long long asked = 0;
         {
             const std::lock_guard hold(lock_);
             if (stopping_) return;
-            if (asked_ == done_) continue;
-            save = std::exchange(save_, false);
-            waited_for_ = false;
-            registry = std::exchange(registry_, false);
-            asked = asked_;
+            if (asked_ != done_) {
+                save = std::exchange(save_, false);
+                registry = std::exchange(registry_, false);
+                waited_for_ = false;
+                asked = asked_;
+            }
+        }
+        if (asked == 0) {
+            ::WaitForSingleObject(wake_.Get(), INFINITE);
+            continue;
         }
         job_(save, registry);
         {
@@ -106,16 +109,22 @@ void CPointerWorker::Run() {
             done_ = asked;
         }
         ::SetEvent(ran_.Get());
-        // Requests that come meanwhile wait out the rest together, unless
-        // the window waits for one.
-        for (DWORD rested = 0; rested < kRestMs; rested += kRestSliceMs) {
-            {
-                const std::lock_guard hold(lock_);
-                if (stopping_) return;
-                if (waited_for_) break;
-            }
-            ::Sleep(kRestSliceMs);
+        Rest();
+    }
+}
+
+// Requests that come meanwhile wait out the rest together, unless the
+// window waits for one or the thread is stopped: both wake it.
+void CPointerWorker::Rest() {
+    const ULONGLONG until = ::GetTickCount64() + kRestMs;
+    for (;;) {
+        {
+            const std::lock_guard hold(lock_);
+            if (stopping_ || waited_for_) return;
         }
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= until) return;
+        ::WaitForSingleObject(wake_.Get(), static_cast<DWORD>(until - now));
     }
 }
 

@@ -42,6 +42,7 @@ public:
 private:
     static DWORD WINAPI ThreadMain(void* self);
     void Run();
+    void Rest();
     void WaitHandlingSent(HANDLE object, const std::function<bool()>& done);
 
     Job job_;
