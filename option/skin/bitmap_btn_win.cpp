@@ -104,9 +104,7 @@ void CBitmapBtn::SetStatePictures(HBITMAP normal, HBITMAP hover, HBITMAP pressed
             pictures_[i] = CutOut(sources[i], rect);
             waiting_[i] = {};
         }
-    // The picture is the whole face: no frame, and no focus to tab to.
-    const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
-    ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
+    Frameless();
 }
 
 void CBitmapBtn::SetStatePictures(const CSharedPicture& normal, const CSharedPicture& hover,
@@ -114,6 +112,11 @@ void CBitmapBtn::SetStatePictures(const CSharedPicture& normal, const CSharedPic
     const CSharedPicture* sources[] = {&normal, &hover, &pressed, &disabled};
     for (std::size_t i = 0; i < waiting_.size(); ++i)
         if (sources[i]->Named()) waiting_[i] = {*sources[i], rect};
+    Frameless();
+}
+
+// The picture is the whole face: no frame, and no focus to tab to.
+void CBitmapBtn::Frameless() {
     const LONG_PTR style = ::GetWindowLongPtrW(hwnd_, GWL_STYLE);
     ::SetWindowLongPtrW(hwnd_, GWL_STYLE, style & ~(WS_BORDER | WS_TABSTOP));
 }

@@ -104,6 +104,7 @@ private:
     ButtonState StateFor(const DRAWITEMSTRUCT& item) const;
     HBITMAP Picture(ButtonPicture which);
     void CutWaiting(std::size_t slot);
+    void Frameless();
     void DrawCaption(HDC dc, const RECT& client);
 
     HWND hwnd_ = nullptr;
