@@ -88,15 +88,35 @@ std::chrono::milliseconds Budget(int hundredths = 4) {
 class Campaign {
 public:
     explicit Campaign(int hundredths) : started_(Clock::now()), budget_(Budget(hundredths)) {}
+    bool Full() const { return budget_.count() != 0; }
     bool More(int runs) const {
-        if (budget_.count() == 0) return runs < kShortRuns;
+        if (!Full()) return runs < kShortRuns;
         return runs < kShortRuns || Clock::now() - started_ < budget_;
+    }
+    // A pulled cable's scenario goes on past its share until the campaign
+    // has cut short five of its kind per minute; each pull waits out the
+    // mouse's pauses, so a busy machine would otherwise count fewer.
+    bool More(int runs, int pulls) const {
+        constexpr int kMostRuns = 100;  // should the pulls stop cutting anything short
+        const char* minutes = std::getenv("TAMBER_SOAK_MINUTES");
+        const double asked = Full() && minutes ? 5 * std::atof(minutes) : 0;
+        return More(runs) || (pulls < asked && runs < kMostRuns);
     }
 
 private:
     Clock::time_point started_;
     std::chrono::milliseconds budget_;
 };
+
+// Applies and read-backs the cable cut short, over the whole campaign.
+struct PullCount {
+    int applies = 0;
+    int readBacks = 0;
+};
+PullCount& Pulls() {
+    static PullCount pulls;
+    return pulls;
+}
 
 bool Call(const vlink::Request& request) { return vmouse::Call(request, 5000).Ok(); }
 
@@ -249,7 +269,10 @@ protected:
             Call(vlink::UnplugAfter{static_cast<std::uint16_t>(1 + random() % 24)});
             Call(vlink::Plug{});
             WaitUntil(kReadAllMs, [&] { return !Plugged() || option.Count(msg::kReadBackDone) > done; });
-            if (!Plugged() && option.Count(msg::kReadBackDone) == done) ++cut;
+            if (!Plugged() && option.Count(msg::kReadBackDone) == done) {
+                ++cut;
+                ++Pulls().readBacks;
+            }
             Call(vlink::UnplugAfter{0});
             if (Plugged()) Call(vlink::Unplug{});
             row.lost += Lost(before, mouse, row, Agree::kNone, also);
@@ -308,18 +331,19 @@ protected:
 // once the mouse is back for good, the whole mouse is read again and
 // store, Monitor and mouse agree.
 TEST_F(Soak, CablePulledDuringApplies) {
-    constexpr int kAppliesPerRun = 5;
     Row row{"cable pulled during apply"};
     ASSERT_TRUE(StartMonitor());
     const Campaign campaign(36);
+    // A run ends with whole read-backs: the full campaign spreads them over more applies.
+    const int appliesPerRun = campaign.Full() ? 10 : 5;
     int readBackPulls = 0;
-    for (int run = 0; campaign.More(run); ++run) {
+    for (int run = 0; campaign.More(run, Pulls().applies); ++run) {
         ++row.runs;
         std::vector<int> before;
         std::vector<std::vector<int>> applies;
-        for (int step = 0; step < kAppliesPerRun; ++step) {
+        for (int step = 0; step < appliesPerRun; ++step) {
             std::vector<int> was;
-            ASSERT_TRUE(PublishChange(was, run * kAppliesPerRun + step));
+            ASSERT_TRUE(PublishChange(was, run * appliesPerRun + step));
             if (step == 0) before = was;
             applies.push_back(Applied());
             Call(vlink::UnplugAfter{static_cast<std::uint16_t>(1 + random() % (kProfileCount + 1))});
@@ -331,7 +355,10 @@ TEST_F(Soak, CablePulledDuringApplies) {
             const bool answered = Apply();
             EXPECT_TRUE(answered) << "run " << run << ", apply " << step;
             if (!answered) break;
-            if (!Plugged()) ++row.faults;
+            if (!Plugged()) {
+                ++row.faults;
+                ++Pulls().applies;
+            }
             Call(vlink::UnplugAfter{0});
             row.lost += Lost(before, applies.back(), row, Agree::kNone, applies);
         }
@@ -342,7 +369,7 @@ TEST_F(Soak, CablePulledDuringApplies) {
         row.answered += back && Answers() ? 1 : 0;
         row.lost += Lost(before, applies.back(), row, Agree::kMonitorAndMouse, applies);
     }
-    row.figures = std::to_string(kAppliesPerRun) + " applies a run; " + std::to_string(readBackPulls) +
+    row.figures = std::to_string(appliesPerRun) + " applies a run; " + std::to_string(readBackPulls) +
                   " read-backs after them cut short too";
     Table().push_back(row);
 }
@@ -352,22 +379,24 @@ TEST_F(Soak, CablePulledDuringApplies) {
 // read-back that was cut short, so the store keeps each profile as it was
 // until one completes, and then store, Monitor and mouse agree.
 TEST_F(Soak, CablePulledDuringReadBacks) {
-    constexpr int kPullsPerRun = 5;
     Row row{"cable pulled during read-back"};
     ASSERT_TRUE(StartMonitor());
     const Campaign campaign(36);
-    for (int run = 0; campaign.More(run); ++run) {
+    const int pullsPerRun = campaign.Full() ? 8 : 5;
+    // Those that ended the runs of cable pulled during apply count too.
+    for (int run = 0; campaign.More(run, Pulls().readBacks); ++run) {
         ++row.runs;
         std::vector<int> before, mouseHas;
         ASSERT_TRUE(ChangeOnTheMouse(run, before, mouseHas));
-        row.faults += PullDuringReadBacks(kPullsPerRun, before, mouseHas, row);
+        row.faults += PullDuringReadBacks(pullsPerRun, before, mouseHas, row);
         const bool back = Replug();
         EXPECT_TRUE(back) << "run " << run;
         const bool answered = back && Answers();
         row.answered += answered ? 1 : 0;
         row.lost += Lost(before, mouseHas, row);
     }
-    row.figures = std::to_string(kPullsPerRun) + " read-backs a run, each pulled at a random report";
+    row.figures = std::to_string(pullsPerRun) + " read-backs a run, each pulled at a random report; " +
+                  std::to_string(Pulls().readBacks) + " cut short in the campaign";
     Table().push_back(row);
 }
 
@@ -430,30 +459,44 @@ TEST_F(Soak, EventStorm) {
         ++row.runs;
         const std::size_t profileBase = option.Times(msg::kProfileChanged).size();
         const std::size_t settingBase = option.Times(msg::kSettingChanged).size();
+        // Two senders take turns, event i going at i milliseconds: one alone
+        // waits out a whole round trip to the mouse between its events.
+        constexpr int kSenders = 3;
         std::vector<Clock::time_point> profileSent, settingSent;
-        std::atomic<bool> storming{true};
-        int sent = 0, last = 1;
-        std::thread storm([&] {
-            std::mt19937 r(static_cast<unsigned>(run));
-            const auto start = Clock::now();
-            for (int i = 0; Clock::now() - start < stormMs; ++i) {
-                // On schedule: event i goes at i milliseconds.
-                const auto due = start + std::chrono::milliseconds(i);
-                if (Clock::now() < due) std::this_thread::sleep_until(due);
-                const auto at = Clock::now();
-                const auto kind = static_cast<EventKind>(i % 4);
-                int profile = 0;
-                if (RaiseEvent(kind, r, profile) && kind != EventKind::kTilt) {
-                    (kind == EventKind::kProfile ? profileSent : settingSent).push_back(at);
-                    if (kind == EventKind::kProfile) last = profile + 1;
+        std::vector<std::vector<Clock::time_point>> profileBy(kSenders), settingBy(kSenders);
+        std::atomic<int> storming{kSenders}, sent{0};
+        const auto start = Clock::now();
+        std::vector<std::thread> senders;
+        for (int s = 0; s < kSenders; ++s)
+            senders.emplace_back([&, s] {
+                std::mt19937 r(static_cast<unsigned>(run * kSenders + s));
+                for (int i = s; Clock::now() - start < stormMs; i += kSenders) {
+                    const auto due = start + std::chrono::milliseconds(i);
+                    if (Clock::now() < due) std::this_thread::sleep_until(due);
+                    const auto at = Clock::now();
+                    const auto kind = static_cast<EventKind>(i % 4);
+                    int profile = 0;
+                    if (RaiseEvent(kind, r, profile) && kind != EventKind::kTilt)
+                        (kind == EventKind::kProfile ? profileBy : settingBy)[static_cast<std::size_t>(s)].push_back(at);
+                    ++sent;
                 }
-                ++sent;
-            }
-            storming = false;
-        });
+                --storming;
+            });
         // Option's stand-in hears Monitor as soon as it posts.
         while (storming) PumpMessages(2);
-        storm.join();
+        for (std::thread& sender : senders) sender.join();
+        // Monitor hears the events in the order the mouse raised them, which
+        // is the order they were sent in, give or take one round trip.
+        const auto merge = [](const std::vector<std::vector<Clock::time_point>>& by, std::vector<Clock::time_point>& into) {
+            for (const auto& times : by) into.insert(into.end(), times.begin(), times.end());
+            std::sort(into.begin(), into.end());
+        };
+        merge(profileBy, profileSent);
+        merge(settingBy, settingSent);
+        const vmouse::CallResult status = vmouse::Call(vlink::Status{}, 5000);
+        const auto mouseStatus = status.Ok() ? vlink::DecodeStatusAnswer(status.reply.body) : std::nullopt;
+        ASSERT_TRUE(mouseStatus) << "the mouse's status after the storm";
+        const int last = mouseStatus->profile;
         events += sent;
         row.faults += sent;
         const auto heard = [&](UINT message, std::size_t base, std::size_t count) {
@@ -481,20 +524,22 @@ TEST_F(Soak, EventStorm) {
         const bool answers =
             ::SendMessageTimeoutW(monitor->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored) != 0;
         EXPECT_TRUE(answers) << "Monitor stopped answering after the storm";
-        // Published, and stored in config.ini, as the last profile event had it.
+        // Published, and stored in config.ini, as the mouse has it after the last event.
         const bool settled = WaitUntil(10000, [&] {
             const auto shared = Shared();
-            return shared && shared->CurrentProfile == last - 1 &&
-                   IniString(folder.Path() + L"config.ini", L"Setting", L"CurrentProfile") == std::to_wstring(last - 1);
+            return shared && shared->CurrentProfile == last &&
+                   IniString(folder.Path() + L"config.ini", L"Setting", L"CurrentProfile") == std::to_wstring(last);
         });
-        EXPECT_TRUE(settled) << "the last event's profile, " << last;
+        EXPECT_TRUE(settled) << "the mouse's profile after the last event, " << last + 1;
         const bool ok = answers && settled && allHeard;
         row.answered += ok ? 1 : 0;
         unanswered += ok ? 0 : 1;
     }
     PumpMessages(1000);
     const ProcessCounts after = CountProcess(process);
-    if (before.handles) EXPECT_LE(after.handles, before.handles + 10) << "handles kept after the storm";
+    if (before.handles) {
+        EXPECT_LE(after.handles, before.handles + 10) << "handles kept after the storm";
+    }
     const double slowestProfile = late.empty() ? 0 : *std::max_element(late.begin(), late.end());
     const double slowestSetting = settingLate.empty() ? 0 : *std::max_element(settingLate.begin(), settingLate.end());
     late.insert(late.end(), settingLate.begin(), settingLate.end());
