@@ -75,19 +75,24 @@ public:
 };
 const auto* const kTable = ::testing::AddGlobalTestEnvironment(new PrintTable);
 
-// The time a scenario may take: its share, in hundredths, of
-// TAMBER_SOAK_MINUTES, or none for the short campaign, which counts runs
-// instead. The pulled cables get the most: each of their runs waits out
-// the mouse's pauses of whole read-backs.
-std::chrono::milliseconds Budget(int hundredths = 4) {
+// TAMBER_SOAK_MINUTES, or 0 for the short campaign, which counts runs
+// instead of time.
+double SoakMinutes() {
     const char* minutes = std::getenv("TAMBER_SOAK_MINUTES");
-    if (!minutes || std::atof(minutes) <= 0) return {};
-    return std::chrono::milliseconds(static_cast<long long>(std::atof(minutes) * 600.0 * hundredths));
+    return minutes ? std::max(std::atof(minutes), 0.0) : 0.0;
+}
+
+// The time a scenario may take: its share, in hundredths, of the campaign's
+// minutes. The pulled cables get the most: each of their runs waits out the
+// mouse's pauses of whole read-backs.
+std::chrono::milliseconds Budget(int hundredths = 4) {
+    return std::chrono::milliseconds(static_cast<long long>(SoakMinutes() * 600.0 * hundredths));
 }
 
 class Campaign {
 public:
-    explicit Campaign(int hundredths) : started_(Clock::now()), budget_(Budget(hundredths)) {}
+    explicit Campaign(int hundredths)
+        : started_(Clock::now()), budget_(Budget(hundredths)), pullsAsked_(Full() ? 5 * SoakMinutes() : 0) {}
     bool Full() const { return budget_.count() != 0; }
     bool More(int runs) const {
         if (!Full()) return runs < kShortRuns;
@@ -98,14 +103,13 @@ public:
     // mouse's pauses, so a busy machine would otherwise count fewer.
     bool More(int runs, int pulls) const {
         constexpr int kMostRuns = 100;  // should the pulls stop cutting anything short
-        const char* minutes = std::getenv("TAMBER_SOAK_MINUTES");
-        const double asked = Full() && minutes ? 5 * std::atof(minutes) : 0;
-        return More(runs) || (pulls < asked && runs < kMostRuns);
+        return More(runs) || (pulls < pullsAsked_ && runs < kMostRuns);
     }
 
 private:
     Clock::time_point started_;
     std::chrono::milliseconds budget_;
+    double pullsAsked_;
 };
 
 // Applies and read-backs the cable cut short, over the whole campaign.
