@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+
 namespace tamber {
 
 // Posted to the receiver for every key event: wParam the virtual-key code,
@@ -26,11 +29,18 @@ inline LPARAM KeystrokeParam(DWORD flags, DWORD time) {
     return static_cast<LPARAM>(flags & kKeystrokeFlags) | static_cast<LPARAM>(static_cast<ULONG_PTR>(time) << 32);
 }
 
+// Asked inside the hook, with the virtual-key code and the lParam of the
+// message to come, whether the event is kept from other programs. A receiver
+// that takes a fixed number of keys must answer then: by the time its
+// message is handled, the next keys have been decided on already.
+using KeystrokeFilter = std::function<bool(std::uint32_t virtualKey, LPARAM param)>;
+
 class CKeystrokeHook {
 public:
-    // Removes a hook still installed, then installs one for `receiver`.
-    // False when the system refused: no key will arrive.
-    static bool Install(HWND receiver);
+    // Removes a hook still installed, then installs one for `receiver`; with
+    // no filter, every event is kept. False when the system refused: no key
+    // will arrive.
+    static bool Install(HWND receiver, KeystrokeFilter keep = {});
     // Harmless when none is installed.
     static void Remove();
     static bool IsInstalledFor(HWND receiver);

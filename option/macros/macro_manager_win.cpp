@@ -101,7 +101,7 @@ LRESULT CMacroManager::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return OnCreate(wParam, lParam);
     case WM_COMMAND: OnCommand(wParam, reinterpret_cast<HWND>(lParam)); return 0;
-    case kKeystrokeMessage: OnKeystroke(wParam, lParam); return 0;
+    case kKeystrokeMessage: OnKeystroke(); return 0;
     case controls::kListRowEdited: OnRowEdited(static_cast<int>(wParam), static_cast<int>(lParam)); return 0;
     case controls::kListRightClick:
         if (lParam == kEventListId) {
@@ -518,11 +518,15 @@ void CMacroManager::OnRecordClicked() {
 void CMacroManager::StartRecording(int insertion) {
     if (recording_ || !Current()) return;
     // A recording that cannot hear keys must not look as if it could.
-    if (!CKeystrokeHook::Install(Handle())) return;
+    if (!CKeystrokeHook::Install(Handle(), [this](std::uint32_t virtualKey, LPARAM param) {
+            return TakeKeystroke(virtualKey, param);
+        }))
+        return;
     recorder_.SetInsertionPosition(insertion);
     recorder_.SetRecordDelays(delayToggle_.Checked());
     recorder_.Start();
     recording_ = true;
+    keysTaken_ = false;
     record_.SetCaption(context_.Text(text::kStop));
     Redraw(record_);
     focusEvent_ = recorder_.Count() - 1;
@@ -532,15 +536,35 @@ void CMacroManager::StartRecording(int insertion) {
     ::SetFocus(Handle());
 }
 
-void CMacroManager::OnKeystroke(WPARAM wParam, LPARAM lParam) {
-    if (!recording_) return;  // left over from a recording that ended
-    const auto result = recorder_.OnKey(static_cast<std::uint32_t>(wParam),
-                                        static_cast<std::uint32_t>(lParam & kKeystrokeFlags), KeystrokeTime(lParam));
-    if (result == CMacroRecorder::KeyResult::Ignored) return;
+// Called inside the keystroke hook, so the recorder takes each key as the
+// system decides where it goes: once the recording is full, the very next
+// key reaches other programs again instead of being kept and then dropped.
+// While the recording lasts, the keys it ignores (a held key's repeats, a
+// media key) are kept as well.
+bool CMacroManager::TakeKeystroke(std::uint32_t virtualKey, LPARAM param) {
+    if (!recorder_.Recording()) return false;
+    const int before = recorder_.Count();
+    const auto result = recorder_.OnKey(virtualKey, static_cast<std::uint32_t>(param & kKeystrokeFlags),
+                                         KeystrokeTime(param));
+    if (result == CMacroRecorder::KeyResult::Ignored) return true;
+    keysTaken_ = true;
+    return result == CMacroRecorder::KeyResult::Recorded || recorder_.Count() != before;
+}
+
+// The hook's message: the recorder has the key already; the event list
+// catches up with it, and a full recording ends.
+void CMacroManager::OnKeystroke() {
+    if (!recording_) return;
+    ShowTakenKeys();
+    if (!recorder_.Recording() && EndRecording() >= 0) Assign();
+}
+
+void CMacroManager::ShowTakenKeys() {
+    if (!keysTaken_) return;
+    keysTaken_ = false;
     focusEvent_ = recorder_.FocusEvent();
     focusRow_ = -1;
     RebuildEvents();
-    if (result == CMacroRecorder::KeyResult::Full && EndRecording() >= 0) Assign();
 }
 
 int CMacroManager::StopRecording() { return EndRecording(); }
@@ -552,6 +576,7 @@ int CMacroManager::EndRecording() {
     recording_ = false;
     recorder_.Stop();
     if (CKeystrokeHook::IsInstalledFor(Handle())) CKeystrokeHook::Remove();
+    ShowTakenKeys();  // keys taken just before the stop, whose messages are still queued
     record_.SetCaption(context_.Text(text::kRecord));
     Redraw(record_);
     EnableEditing(true);

@@ -80,7 +80,9 @@ private:
     // Recording.
     void OnRecordClicked();
     void StartRecording(int insertion);
-    void OnKeystroke(WPARAM wParam, LPARAM lParam);
+    bool TakeKeystroke(std::uint32_t virtualKey, LPARAM param);
+    void OnKeystroke();
+    void ShowTakenKeys();  // the event list catches up with the keys the hook gave the recorder
     int EndRecording();
     void EnableEditing(bool enable);
 
@@ -99,6 +101,7 @@ private:
     CWindowsKeyLayout layout_;
     CMacroRecorder recorder_{layout_};
     bool recording_ = false;
+    bool keysTaken_ = false;  // the recorder took keys the event list does not show yet
     int selected_ = -1;
     int repeatValue_ = 1;
     int focusEvent_ = -1;

@@ -344,11 +344,16 @@ void Pump(DWORD ms) {
     }
 }
 
-void Key(WORD vk, bool up) {
+INPUT KeyInput(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
     in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+void Key(WORD vk, bool up) {
+    INPUT in = KeyInput(vk, up);
     ::SendInput(1, &in, sizeof in);
 }
 
@@ -654,12 +659,16 @@ TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWh
     ASSERT_EQ(MacroPage::Count(page.Macros()), 2);
     ASSERT_EQ(page.Selected(), 1);
 
-    // 25 taps are 50 key events: the 40th ends the recording and the
-    // keys after it reach other programs again.
+    // 25 taps are 50 key events, sent in one burst, faster than Option
+    // handles its messages: the 40th ends the recording and the very next
+    // keys reach other programs again.
     page.Click(kRecord);
     KeySpy::seen = 0;
-    for (int i = 0; i < 25; ++i) Tap(static_cast<WORD>('D' + i % 20));
-    Pump(300);
+    std::vector<INPUT> burst;
+    for (int i = 0; i < 25; ++i)
+        for (const bool up : {false, true}) burst.push_back(KeyInput(static_cast<WORD>('D' + i % 20), up));
+    ASSERT_EQ(::SendInput(static_cast<UINT>(burst.size()), burst.data(), sizeof(INPUT)), burst.size());
+    Pump(500);
     EXPECT_EQ(KeySpy::seen, 10);
     EXPECT_EQ(page.EventRows(), 40);
     EXPECT_TRUE(::IsWindowEnabled(page.Macros())) << "still recording after the 40th event";
