@@ -305,6 +305,9 @@ void CMacroManager::SelectMacro(int n) {
 }
 
 void CMacroManager::ShowMacro(int n) {
+    // Another macro in the recorder would end a recording unseen: it ends
+    // here, and its keys go to the macro they were recorded for.
+    if (recording_ && EndRecording() >= 0) Assign();
     selected_ = context_.macros.At(n) ? n : -1;
     MacroRecord empty{};
     const MacroRecord* record = Current();
@@ -508,6 +511,12 @@ void CMacroManager::OnRecordClicked() {
         if (EndRecording() >= 0) Assign();
         return;
     }
+    // A name entered just before the click may still wait in the queue,
+    // behind a click that was sent: the recording is meant for that new
+    // macro, so the page takes the name first.
+    MSG named{};
+    while (::PeekMessageW(&named, Handle(), controls::kListRowEdited, controls::kListRowEdited, PM_REMOVE))
+        OnRowEdited(static_cast<int>(named.wParam), static_cast<int>(named.lParam));
     if (!Current()) return;
     // A new recording replaces the macro's events.
     MacroRecord empty{};

@@ -221,6 +221,13 @@ public:
     // New macro, the name typed into the list's new row and Enter released.
     void NewMacro(const std::wstring& typed) const {
         const int before = Count(Macros());
+        NameNewRow(typed);
+        WaitUntil(5000, [&] { return Count(Macros()) != before + 1 || Selected() == before; });
+        SendTo(page_, WM_NULL);
+    }
+    // The same up to Enter, sent without waiting for it to be handled: a
+    // message sent next comes before what the list posts when the row ends.
+    void NameNewRow(const std::wstring& typed) const {
         Click(kNewMacro);
         HWND edit = nullptr;
         ASSERT_TRUE(WaitUntil(5000, [&] {
@@ -228,9 +235,7 @@ public:
             return edit != nullptr;
         })) << "no row to name";
         SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-        SendTo(edit, WM_KEYUP, VK_RETURN, 0);
-        WaitUntil(5000, [&] { return Count(Macros()) != before + 1 || Selected() == before; });
-        SendTo(page_, WM_NULL);
+        ::SendNotifyMessageW(edit, WM_KEYUP, VK_RETURN, 0);
     }
 
     static int Count(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0)); }
@@ -640,6 +645,34 @@ TEST(MacroManagerAlone, KeysAreKeptFromOtherProgramsOnlyWhileRecordingAndNoRecor
     ASSERT_EQ(records[0].EventCount, 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(records[0].Events[i].Delay, 0) << i;
     EXPECT_EQ(records[0].Events[1].KeyCode, 0x04);
+}
+
+// Record clicked at once after a new name was entered, before the page has
+// heard of the name (a click sent to it comes before the list's message):
+// the keys go into the new macro, and the one shown before keeps its own.
+TEST(MacroManagerAlone, RecordClickedRightAfterANewNameRecordsIntoTheNewMacro) {
+    ScratchMacros macros;
+    Folder folder;
+    CMacroLibrary library;
+    library.Append(TapsMacro(u"Alpha", 'A', 2));
+    macros.Write(library);
+    Option option(folder);
+    ASSERT_TRUE(option.Window());
+    MacroPage page(option, folder, kSlot);
+    ASSERT_TRUE(page.Shown());
+    page.NameNewRow(L"Quick");
+    page.Click(kRecord);
+    TypeShiftA();
+    page.Click(kRecord);
+    EXPECT_EQ(page.Selected(), 1);
+    EXPECT_EQ(page.EventRows(), 4) << "the keys were not recorded";
+    option.Post(kOk);
+    ASSERT_TRUE(option.Closed(10000));
+    const auto records = macros.Records();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(FieldText(records[1].Name), std::u16string(u"Quick"));
+    EXPECT_EQ(records[1].EventCount, 4);
+    EXPECT_EQ(records[0].EventCount, 4) << "Alpha took keys meant for the new macro";
 }
 
 TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWholeName) {
