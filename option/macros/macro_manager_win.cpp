@@ -511,17 +511,25 @@ void CMacroManager::OnRecordClicked() {
         if (EndRecording() >= 0) Assign();
         return;
     }
-    // A name entered just before the click may still wait in the queue,
-    // behind a click that was sent: the recording is meant for that new
-    // macro, so the page takes the name first.
-    MSG named{};
-    while (::PeekMessageW(&named, Handle(), controls::kListRowEdited, controls::kListRowEdited, PM_REMOVE))
-        OnRowEdited(static_cast<int>(named.wParam), static_cast<int>(named.lParam));
+    TakeEdits();
     if (!Current()) return;
     // A new recording replaces the macro's events.
     MacroRecord empty{};
     recorder_.Load(empty);
     StartRecording(kAppend);
+}
+
+// A row still in its edit box, or edited but still waiting in the queue
+// behind a click that was sent (a new macro's name, a pause): the recording
+// is meant for the macros as the user left them, so the page takes the edit
+// first. Otherwise it would record into the macro shown before, and the new
+// name, coming in during the recording, would end it there.
+void CMacroManager::TakeEdits() {
+    for (controls::CListBoxEx* list : {&macroList_, &eventList_})
+        if (list->Editing()) list->EndEdit(controls::EditEnd::FocusBack);
+    MSG edited{};
+    while (::PeekMessageW(&edited, Handle(), controls::kListRowEdited, controls::kListRowEdited, PM_REMOVE))
+        OnRowEdited(static_cast<int>(edited.wParam), static_cast<int>(edited.lParam));
 }
 
 void CMacroManager::StartRecording(int insertion) {

@@ -79,6 +79,7 @@ private:
 
     // Recording.
     void OnRecordClicked();
+    void TakeEdits();
     void StartRecording(int insertion);
     bool TakeKeystroke(std::uint32_t virtualKey, LPARAM param);
     void OnKeystroke();

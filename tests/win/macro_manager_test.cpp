@@ -227,7 +227,8 @@ public:
     }
     // The same up to Enter, sent without waiting for it to be handled: a
     // message sent next comes before what the list posts when the row ends.
-    void NameNewRow(const std::wstring& typed) const {
+    // Without Enter, the name stays in its box.
+    void NameNewRow(const std::wstring& typed, bool enter = true) const {
         Click(kNewMacro);
         HWND edit = nullptr;
         ASSERT_TRUE(WaitUntil(5000, [&] {
@@ -235,7 +236,12 @@ public:
             return edit != nullptr;
         })) << "no row to name";
         SendTo(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-        ::SendNotifyMessageW(edit, WM_KEYUP, VK_RETURN, 0);
+        if (enter) ::SendNotifyMessageW(edit, WM_KEYUP, VK_RETURN, 0);
+    }
+    // Macro `row` chosen in the list, as a click reports it.
+    void Pick(int row) const {
+        SendTo(Macros(), LB_SETCURSEL, static_cast<WPARAM>(row));
+        SendTo(page_, WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), reinterpret_cast<LPARAM>(Macros()));
     }
 
     static int Count(HWND list) { return static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0)); }
@@ -647,32 +653,39 @@ TEST(MacroManagerAlone, KeysAreKeptFromOtherProgramsOnlyWhileRecordingAndNoRecor
     EXPECT_EQ(records[0].Events[1].KeyCode, 0x04);
 }
 
-// Record clicked at once after a new name was entered, before the page has
-// heard of the name (a click sent to it comes before the list's message):
-// the keys go into the new macro, and the one shown before keeps its own.
-TEST(MacroManagerAlone, RecordClickedRightAfterANewNameRecordsIntoTheNewMacro) {
-    ScratchMacros macros;
-    Folder folder;
-    CMacroLibrary library;
-    library.Append(TapsMacro(u"Alpha", 'A', 2));
-    macros.Write(library);
-    Option option(folder);
-    ASSERT_TRUE(option.Window());
-    MacroPage page(option, folder, kSlot);
-    ASSERT_TRUE(page.Shown());
-    page.NameNewRow(L"Quick");
-    page.Click(kRecord);
-    TypeShiftA();
-    page.Click(kRecord);
-    EXPECT_EQ(page.Selected(), 1);
-    EXPECT_EQ(page.EventRows(), 4) << "the keys were not recorded";
-    option.Post(kOk);
-    ASSERT_TRUE(option.Closed(10000));
-    const auto records = macros.Records();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(FieldText(records[1].Name), std::u16string(u"Quick"));
-    EXPECT_EQ(records[1].EventCount, 4);
-    EXPECT_EQ(records[0].EventCount, 4) << "Alpha took keys meant for the new macro";
+// Record clicked while the page has not yet taken a new macro's name: the
+// name still in its box (a click that does not take the focus), or entered
+// with the list's message still queued behind a click that was sent. The
+// keys go into the new macro, and the one shown before keeps its own.
+TEST(MacroManagerAlone, RecordClickedBeforeThePageHasTheNewNameRecordsIntoTheNewMacro) {
+    for (const bool entered : {true, false}) {
+        SCOPED_TRACE(entered ? "name entered" : "name still in its box");
+        ScratchMacros macros;
+        Folder folder;
+        CMacroLibrary library;
+        library.Append(TapsMacro(u"Alpha", 'A', 2));
+        macros.Write(library);
+        const std::vector<MacroRecord> saved = macros.Records();
+        Option option(folder);
+        ASSERT_TRUE(option.Window());
+        MacroPage page(option, folder, kSlot);
+        ASSERT_TRUE(page.Shown());
+        page.Pick(0);
+        ASSERT_EQ(page.EventRows(), 4);
+        page.NameNewRow(L"Quick", entered);
+        page.Click(kRecord);
+        TypeShiftA();
+        page.Click(kRecord);
+        EXPECT_EQ(page.Selected(), 1);
+        EXPECT_EQ(page.EventRows(), 4) << "the keys were not recorded";
+        option.Post(kOk);
+        ASSERT_TRUE(option.Closed(10000));
+        const auto records = macros.Records();
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_EQ(FieldText(records[1].Name), std::u16string(u"Quick"));
+        EXPECT_EQ(records[1].EventCount, 4);
+        EXPECT_TRUE(KeepsAll(records, saved)) << "Alpha lost its events to the recording meant for the new macro";
+    }
 }
 
 TEST(MacroManagerAlone, RecordingEndsAtFortyEventsAndAButtonFindsItsMacroByItsWholeName) {
